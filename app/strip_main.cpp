@@ -1,0 +1,163 @@
+// ombrix-strip: the strip pass as a command-line filter and in-place converter.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "common/file_io.h"
+#include "conversion/in_place.h"
+#include "engine/strip_document.h"
+#include "ui/headless_window.h"
+
+namespace {
+
+constexpr const char* kVersion = "1.1";
+
+constexpr const char* kUsage =
+    "Usage: ombrix-strip [OPTIONS] [FILE...]\n"
+    "Strip HTML tags by a tag setup.\n"
+    "\n"
+    "  FILE...         convert each file in place (the old text goes to its backup\n"
+    "                  name, e.g. page.html -> page.~tml)\n"
+    "  no FILE, or -   read standard input, write the stripped text to standard output\n"
+    "  --remove NAME   add NAME to the Remove list (repeatable; NAME may be empty)\n"
+    "  --empty NAME    add NAME to the Empty list (repeatable)\n"
+    "  --nbsp          remove every \"&nbsp;\"\n"
+    "  --lf            end output lines with LF instead of CR LF\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+
+struct Options {
+  std::vector<std::string> files;
+  std::string_view lineBreak = "\r\n";
+};
+
+[[noreturn]] void UsageError(const std::string& message) {
+  std::cerr << "ombrix-strip: " << message << "\nTry 'ombrix-strip --help' for more information.\n";
+  std::exit(2);
+}
+
+// Writes to standard output through a large buffer; a failed write (a full
+// disk, a closed pipe) is an error, never silently lost output.
+class StdoutWriter {
+ public:
+  void Write(std::string_view bytes) {
+    if (buf_.size() + bytes.size() > kSize) Flush();
+    if (bytes.size() > kSize)
+      WriteAll(bytes);
+    else
+      buf_.append(bytes);
+  }
+  void Flush() {
+    WriteAll(buf_);
+    buf_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 256 * 1024;
+  static void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw ombrix::Error("cannot write to standard output", ombrix::ErrnoText(errno));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  std::string buf_;
+};
+
+void FilterStandardInput(ombrix::Window& window, ombrix::PassFields fields, std::string_view lineBreak) {
+  ombrix::LineReader reader([](char* buf, std::size_t cap) -> std::size_t {
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, buf, cap);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw ombrix::Error("cannot read standard input", ombrix::ErrnoText(errno));
+    }
+  });
+  StdoutWriter out;
+  ombrix::RunStripPass(
+      window, fields, [&](std::string_view& line) { return reader.Next(line); },
+      [&](std::string_view line) {
+        out.Write(line);
+        out.Write(lineBreak);
+      });
+  out.Flush();
+}
+
+void Report(const ombrix::Error& e) {
+  std::cerr << "ombrix-strip: " << e.what();
+  if (!e.detail().empty()) std::cerr << ": " << e.detail();
+  std::cerr << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ombrix::HeadlessWindow window;
+  Options opt;
+  bool endOfOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      const std::string prefix = std::string(name) + "=";
+      if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+      if (i + 1 >= argc) UsageError(std::string("option '") + name + "' needs a value");
+      return argv[++i];
+    };
+    auto is = [&](const char* name) {
+      return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+    };
+    if (endOfOptions || arg == "-" || arg.empty() || arg[0] != '-') {
+      opt.files.push_back(arg);
+    } else if (arg == "--") {
+      endOfOptions = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "ombrix-strip " << kVersion << '\n';
+      return 0;
+    } else if (is("--remove")) {
+      window.AddListItem(ombrix::TagList::Remove, value("--remove"));
+    } else if (is("--empty")) {
+      window.AddListItem(ombrix::TagList::Empty, value("--empty"));
+    } else if (arg == "--nbsp") {
+      window.nbsp = true;
+    } else if (arg == "--lf") {
+      opt.lineBreak = "\n";
+    } else {
+      UsageError("unknown option '" + arg + "'");
+    }
+  }
+  if (opt.files.empty()) opt.files.push_back("-");
+
+  bool running = false;
+  ombrix::TagSet tagSet;
+  ombrix::PassFields fields{running, tagSet};
+  int status = 0;
+  for (const auto& file : opt.files) {
+    try {
+      if (file == "-") {
+        FilterStandardInput(window, fields, opt.lineBreak);
+      } else {
+        ombrix::InPlaceConversion(file).Run(window, fields, opt.lineBreak);
+      }
+    } catch (const ombrix::Error& e) {
+      Report(e);
+      status = 1;
+    } catch (const std::exception& e) {
+      std::cerr << "ombrix-strip: " << file << ": " << e.what() << '\n';
+      status = 1;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,95 @@
+#include "common/document_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ombrix {
+
+LineReader::LineReader(Source source, bool nulEndsText, std::size_t chunk)
+    : source_(std::move(source)), nulEndsText_(nulEndsText), buf_(std::max<std::size_t>(chunk, 16)) {}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {  // keep the unfinished line at the front
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  const std::size_t got = source_(buf_.data() + end_, buf_.size() - end_);
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  if (nulEndsText_) {
+    if (const void* nul = std::memchr(buf_.data() + end_, '\0', got)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(nul) - buf_.data());
+      eof_ = true;
+      return true;
+    }
+  }
+  end_ += got;
+  return true;
+}
+
+bool LineReader::Next(std::string_view& line) {
+  for (;;) {
+    if (skipLf_ && begin_ < end_) {
+      skipLf_ = false;
+      if (buf_[begin_] == '\n') ++begin_;
+    }
+    const char* base = buf_.data();
+    const char* from = base + begin_ + scan_;
+    const char* last = base + end_;
+    const char* stop = from;
+    while (stop != last && *stop != '\n' && *stop != '\r') ++stop;
+    if (stop != last) {
+      line = std::string_view(base + begin_, static_cast<std::size_t>(stop - (base + begin_)));
+      begin_ = static_cast<std::size_t>(stop - base) + 1;
+      scan_ = 0;
+      skipLf_ = (*stop == '\r');
+      return true;
+    }
+    scan_ = end_ - begin_;
+    if (!Fill()) {
+      if (skipLf_) skipLf_ = false;
+      if (begin_ == end_) return false;
+      line = std::string_view(buf_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      scan_ = 0;
+      return true;
+    }
+  }
+}
+
+std::vector<std::string> SplitLines(std::string_view text, bool nulEndsText) {
+  std::vector<std::string> lines;
+  bool done = false;
+  LineReader reader(
+      [&](char* buf, std::size_t cap) -> std::size_t {
+        if (done) return 0;
+        const std::size_t n = std::min(cap, text.size());
+        std::memcpy(buf, text.data(), n);
+        text.remove_prefix(n);
+        done = text.empty();
+        return n;
+      },
+      nulEndsText, std::max<std::size_t>(text.size(), 16));
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak) {
+  std::size_t total = 0;
+  for (const auto& l : lines) total += l.size() + lineBreak.size();
+  std::string out;
+  out.reserve(total);
+  for (const auto& l : lines) {
+    out += l;
+    out += lineBreak;
+  }
+  return out;
+}
+
+}  // namespace ombrix

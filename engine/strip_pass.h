@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/tag_set.h"
+#include "engine/strip_line.h"
+
+namespace ombrix {
+
+// One strip pass over a stream of document lines. It prepares each line,
+// filters it, optionally drops "&nbsp;", joins the lines that one emptied tag
+// spans, and hands out cleaned output lines. Only the pending text is held,
+// so a file of any size streams through in memory bounded by its lines.
+class StripPass {
+ public:
+  // `removeSet` must stay unchanged while the pass runs.
+  StripPass(const TagSet& removeSet, std::vector<std::string> emptyNames);
+  StripPass(const StripPass&) = delete;
+  StripPass& operator=(const StripPass&) = delete;
+
+  // Takes the next document line. Returns true when it completes an output
+  // line, which `out` then views until the next call.
+  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out);
+
+  const ScanState& State() const noexcept { return filter_.state; }
+  // Text held back while an emptied tag is still open.
+  const std::string& PendingLine() const noexcept { return pending_; }
+
+ private:
+  std::vector<std::string> emptyNames_;
+  LineFilter filter_;
+  std::string prepared_, filtered_, pending_, output_;
+};
+
+// Removes every "&nbsp;", matched without regard to case, left to right.
+void RemoveNbsp(std::string& text);
+// Deletes every space that stands in front of a ">", whole runs included.
+void DeleteSpacesBeforeGt(std::string_view text, std::string& out);
+
+}  // namespace ombrix

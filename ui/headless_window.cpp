@@ -1,0 +1,31 @@
+#include "ui/headless_window.h"
+
+#include <stdexcept>
+
+#include "common/tag_set.h"
+
+namespace ombrix {
+
+std::vector<std::string> HeadlessWindow::ListItems(TagList list) const { return List(list); }
+
+void HeadlessWindow::ClearList(TagList list) {
+  List(list).clear();
+  current[static_cast<std::size_t>(list)].reset();
+}
+
+void HeadlessWindow::AddListItem(TagList list, std::string_view text) {
+  auto& items = List(list);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(SortedInsertPosition(items, text)), std::string(text));
+}
+
+void HeadlessWindow::DeleteListItem(TagList list, std::size_t index) {
+  auto& items = List(list);
+  if (index >= items.size()) throw std::out_of_range("list index out of bounds");
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::optional<std::size_t> HeadlessWindow::ListCurrentIndex(TagList list) const {
+  return current[static_cast<std::size_t>(list)];
+}
+
+}  // namespace ombrix

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrix {
+
+// Everything the program's logic needs from its window. The Qt layer
+// implements it for the desktop; tests use a fake, and the command-line tool
+// a headless one, so every pass and command runs without a display.
+
+enum class Page { View, Setup, About, Batch };
+enum class TagList { Keep, Remove, Empty };
+enum class ToolButton { ViewHtml, SetupTags };  // the two grouped buttons
+enum class MenuItem { Save, StripTags };        // the two items whose state changes
+enum class Label { FileCount, FileName };       // the batch page's Label9 and Label10
+enum class Buttons { YesNo, OkCancel, Ok };
+enum class Icon { Question, Error, Information };
+enum class Answer { Yes, No, Ok, Cancel };
+
+// The state of one of the two shared file dialogs; it lives as long as the
+// window and keeps what a command set in it for the next command.
+struct FileDialogState {
+  std::string filter;
+  std::string defaultExt;
+  std::string fileName;
+  int filterIndex = 1;  // the entry the user picked last, counted from 1
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Document editor.
+  virtual void SetEditorEnabled(bool enabled) = 0;
+  virtual void SetEditorVisible(bool visible) = 0;
+  virtual std::size_t DocumentLineCount() const = 0;
+  virtual std::string DocumentLine(std::size_t index) const = 0;
+  virtual void ReplaceDocumentLines(std::vector<std::string> lines) = 0;
+
+  // Tag lists. AddListItem sorts the entry into place; CurrentIndex is the
+  // entry the handlers read (none in an empty or unselected list).
+  virtual std::vector<std::string> ListItems(TagList list) const = 0;
+  virtual void ClearList(TagList list) = 0;
+  virtual void AddListItem(TagList list, std::string_view text) = 0;
+  virtual void DeleteListItem(TagList list, std::size_t index) = 0;
+  virtual std::optional<std::size_t> ListCurrentIndex(TagList list) const = 0;
+  std::size_t ListCount(TagList list) const { return ListItems(list).size(); }
+
+  virtual bool NbspChecked() const = 0;
+  virtual void SetSelectedTagText(std::string_view text) = 0;  // Edit1
+  virtual std::string SelectedTagText() const = 0;
+
+  // Status bar and progress. ShowProgress(n) sets panel 0 to
+  // "Processing Line : " + n; passes call it after every line, so an
+  // implementation may defer the drawing to its next event processing.
+  virtual void SetStatusText(int panel, std::string_view text) = 0;
+  virtual void ShowProgress(std::size_t linesDone) = 0;
+
+  // Event loop.
+  virtual void ProcessEvents() = 0;
+  virtual void Pause(int milliseconds) = 0;
+  virtual void CloseWindow() = 0;
+  virtual void Terminate() = 0;  // ends the application at the loop's next turn
+
+  // Pages, buttons, menus, labels.
+  virtual void ShowPage(Page page) = 0;
+  virtual void SetButtonDown(ToolButton button, bool down) = 0;
+  virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
+  virtual void SetLabelText(Label label, std::string_view text) = 0;
+
+  // Modal messages.
+  virtual Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) = 0;
+  virtual void ShowError(std::string_view text) = 0;  // the top-level error display
+
+  // Help and the web link.
+  virtual void HelpContents() = 0;
+  virtual void HelpForceFile() = 0;
+  virtual void HelpCommand(std::string_view macro) = 0;
+  virtual void HelpContext(int context) = 0;
+  virtual void OpenAddress(std::string_view address) = 0;
+
+  // File dialogs: true when the user chose; `files` gets the chosen names in
+  // order and the state's fileName the first of them.
+  virtual bool RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) = 0;
+  virtual bool RunSaveDialog(FileDialogState& state, std::string& file) = 0;
+};
+
+}  // namespace ombrix
