@@ -113,9 +113,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) UsageError(std::string("option '") + name + "' needs a value");
       return argv[++i];
     };
-    auto is = [&](const char* name) {
-      return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
-    };
+    auto is = [&](const char* name) { return arg == name || arg.rfind(std::string(name) + "=", 0) == 0; };
     if (endOfOptions || arg == "-" || arg.empty() || arg[0] != '-') {
       opt.files.push_back(arg);
     } else if (arg == "--") {

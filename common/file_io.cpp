@@ -23,9 +23,7 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 InputFile::InputFile(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -105,9 +103,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void AtomicFileWriter::Fail(int err) {
-  throw Error(Format(kCannotCreateFile, path_), ErrnoText(err));
-}
+void AtomicFileWriter::Fail(int err) { throw Error(Format(kCannotCreateFile, path_), ErrnoText(err)); }
 
 void AtomicFileWriter::Flush() {
   const char* p = buffer_.data();

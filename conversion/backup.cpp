@@ -31,8 +31,8 @@ namespace {
 // an empty string when the file system cannot link.
 std::string LinkToTemporary(const std::string& fileName, const std::string& backup) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem = ExtractFilePath(fileName) + ".ombrix-" + ExtractFileName(fileName) + ".bak-" +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      ExtractFilePath(fileName) + ".ombrix-" + ExtractFileName(fileName) + ".bak-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = stem + std::to_string(counter++);
     if (::link(fileName.c_str(), temp.c_str()) == 0) return temp;

@@ -4,8 +4,7 @@
 
 namespace ombrix {
 
-InPlaceConversion::InPlaceConversion(std::string fileName)
-    : fileName_(std::move(fileName)), input_(fileName_) {}
+InPlaceConversion::InPlaceConversion(std::string fileName) : fileName_(std::move(fileName)), input_(fileName_) {}
 
 void InPlaceConversion::Run(Window& window, PassFields fields, std::string_view lineBreak) {
   BackupFile(fileName_);
