@@ -1,0 +1,67 @@
+#include "common/document_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ombrix {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Reads `text` through a reader whose source hands out `step` bytes at a
+// time into a buffer of `chunk`, so breaks land on every boundary.
+Lines ReadInSteps(const std::string& text, std::size_t step, std::size_t chunk, bool nulEndsText = false) {
+  std::size_t pos = 0;
+  LineReader reader(
+      [&](char* buf, std::size_t cap) {
+        const std::size_t n = std::min({cap, step, text.size() - pos});
+        std::memcpy(buf, text.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      nulEndsText, chunk);
+  Lines lines;
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(DocumentLines, SplitsAtEveryKindOfBreak) {
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"a\n\r", {"a", ""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {std::string("x\0y\r\n\xff", 6), {std::string("x\0y", 3), "\xff"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(SplitLines(text), expected);
+    for (std::size_t step : {1, 2, 3, 7})
+      for (std::size_t chunk : {16, 17}) EXPECT_EQ(ReadInSteps(text, step, chunk), expected);
+  }
+}
+
+TEST(DocumentLines, LinesLongerThanTheBufferGrowIt) {
+  const std::string longLine(100000, 'x');
+  EXPECT_EQ(ReadInSteps(longLine + "\r\n" + longLine, 4096, 16), (Lines{longLine, longLine}));
+}
+
+TEST(DocumentLines, NulEndsTheTextWhenAsked) {
+  const std::string text("ab\r\nc\0d\r\ne", 10);
+  EXPECT_EQ(SplitLines(text, true), (Lines{"ab", "c"}));
+  EXPECT_EQ(ReadInSteps(text, 1, 16, true), (Lines{"ab", "c"}));
+}
+
+TEST(DocumentLines, JoinEndsEveryLineWithTheBreak) {
+  EXPECT_EQ(JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(JoinLines({}), "");
+}
+
+}  // namespace
+}  // namespace ombrix

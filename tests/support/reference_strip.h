@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/strip_line.h"
+
+namespace ombrix::test {
+
+// A slow, position-by-position rendering of the strip rules (1-based, with
+// the padded line), kept deliberately naive so the engine's fast paths can
+// be checked against it on many generated inputs.
+std::string ReferencePrepareLine(std::string line);
+std::string ReferenceStripLine(const std::string& line, ScanState& s, const std::vector<std::string>& removeList,
+                               const std::vector<std::string>& emptyList);
+// A whole pass; returns the output lines.
+std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& lines,
+                                            const std::vector<std::string>& removeList,
+                                            const std::vector<std::string>& emptyList, bool nbsp);
+
+}  // namespace ombrix::test
