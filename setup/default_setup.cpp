@@ -1,0 +1,36 @@
+#include "setup/default_setup.h"
+
+#include <unistd.h>
+
+#include "setup/tag_setup.h"
+
+namespace ombrix {
+
+std::string ProgramFolder() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string DefaultSetupFileName(const std::string& folder) { return folder.empty() ? folder : folder + "ombrix.tag"; }
+
+std::string DefaultSetupFileName() { return DefaultSetupFileName(ProgramFolder()); }
+
+void LoadDefaultSetup(Window& window, const std::string& folder) {
+  // LoadTagSetup leaves the lists alone when the file is missing.
+  const std::string fileName = DefaultSetupFileName(folder);
+  if (!fileName.empty()) LoadTagSetup(window, fileName);
+}
+
+void LoadDefaultSetup(Window& window) { LoadDefaultSetup(window, ProgramFolder()); }
+
+}  // namespace ombrix

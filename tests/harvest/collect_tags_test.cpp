@@ -1,0 +1,146 @@
+#include "harvest/collect_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/document_lines.h"
+#include "common/error.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+
+namespace ombrix {
+namespace {
+
+using namespace std::string_literals;
+using Names = std::vector<std::string>;
+
+class CollectTagsTest : public test::TempDirTest {
+ protected:
+  // Harvests `bytes` written to a file and returns the Keep list.
+  Names Harvest(const std::string& bytes) {
+    WriteBytes("page.html", bytes);
+    CollectTags(window, {running, tagSet}, Path("page.html"));
+    return window.ListItems(TagList::Keep);
+  }
+
+  test::FakeWindow window;
+  bool running = false;
+  TagSet tagSet;
+};
+
+struct HarvestCase {
+  Names lines;
+  Names names;  // in any order
+};
+
+void PrintTo(const HarvestCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.lines); }
+
+class HarvestTable : public CollectTagsTest, public ::testing::WithParamInterface<HarvestCase> {};
+
+TEST_P(HarvestTable, CollectsTheNamesOfTheFile) {
+  Names got = Harvest(JoinLines(GetParam().lines));
+  Names want = GetParam().names;
+  std::ranges::sort(got);
+  std::ranges::sort(want);
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HarvestTable,
+    ::testing::Values(
+        HarvestCase{{"<b>x</b>"}, {"B"}}, HarvestCase{{"<TD Class=x>", "<td>"}, {"TD"}},
+        HarvestCase{{"<a href=x>", "</A>", "<!--c-->", "<!DOCTYPE html>"}, {"A", "<!--", "!DOCTYPE"}},
+        HarvestCase{{"<br/>", "<br />", "<h1 >t</h1 >"}, {"BR", "H1"}}, HarvestCase{{"<a <b>"}, {"A", "B"}},
+        // A "<" inside an open tag drops it before it has a name.
+        HarvestCase{{"<ab<c>"}, {"C"}},
+        // A line break ends a name, also through an empty line.
+        HarvestCase{{"<a", "href=x>"}, {"A"}}, HarvestCase{{"<ul", "", "class=x>"}, {"UL"}},
+        HarvestCase{{"<p", "<b>"}, {"P", "B"}},
+        // Nothing inside a comment is collected; "<!--" arrives at its end.
+        HarvestCase{{"<b>x", "<!-- y", "<i>", "-->", "<u>"}, {"B", "<!--", "U"}}, HarvestCase{{"<!-- x", "<b>"}, {}},
+        // Prepared to "<!-- >", which does not end the comment.
+        HarvestCase{{"<!-->", "<b>", "-->", "<i>"}, {"<!--", "I"}}, HarvestCase{{"<!- x>", "<b>"}, {}},
+        // The empty name, and names taken again while the one taken is empty.
+        HarvestCase{{"<>"}, {""}}, HarvestCase{{"a < b"}, {""}}, HarvestCase{{"a < b", "c"}, {"", "B"}},
+        HarvestCase{{"x <", "b>"}, {"", "B"}}, HarvestCase{{"<script>if (a<b) x();</script>"}, {"SCRIPT", "B)"}},
+        HarvestCase{{"<td\tclass=x>"}, {"TD\tCLASS=X"}}, HarvestCase{{"<<--"}, {"<--"}},
+        // The tag's text runs on into the comment.
+        HarvestCase{{"<a<!-- c -->b>"}, {"A!--", "<!--"}}, HarvestCase{{"<\xe9t\xe9 x>"}, {"\xe9T\xe9"}}));
+
+TEST_F(CollectTagsTest, ReadsLinesByTheirOwnBreaksUpToANul) {
+  EXPECT_EQ(Harvest("<a\r<b\r\n<i\n<u>\0<s>\n"s), (Names{"A", "B", "I", "U"}));
+  EXPECT_EQ(window.status[1], "Total Lines : 4");
+}
+
+TEST_F(CollectTagsTest, StartsFromTheThreeListsAndFillsOnlyTheKeepList) {
+  window.Items(TagList::Keep) = {"x"};
+  window.Items(TagList::Remove) = {"B", "FONT"};
+  window.Items(TagList::Empty) = {"X"};
+  EXPECT_EQ(Harvest("<b><font><p>"), (Names{"B", "FONT", "P", "x"}));
+  EXPECT_EQ(window.ListItems(TagList::Remove), (Names{"B", "FONT"}));
+  EXPECT_EQ(window.ListItems(TagList::Empty), Names{"X"});
+  EXPECT_EQ(tagSet.Names(), window.ListItems(TagList::Keep));
+}
+
+TEST_F(CollectTagsTest, ReportsProgressAndYieldsEveryHundredLines) {
+  Names lines(250, "<p>");
+  Harvest(JoinLines(lines));
+  EXPECT_EQ(window.status[1], "Total Lines : 250");
+  ASSERT_EQ(window.progressTexts.size(), 250u);
+  EXPECT_EQ(window.progressTexts.front(), "Processing Line : 1");
+  EXPECT_EQ(window.progressTexts.back(), "Processing Line : 250");
+  EXPECT_EQ(window.yields, 2);
+}
+
+TEST_F(CollectTagsTest, EmptyFileSetsOnlyTheLineCount) {
+  EXPECT_EQ(Harvest(""), Names{});
+  EXPECT_EQ(window.status[1], "Total Lines : 0");
+  EXPECT_EQ(window.status[0], "Processing Line : ");
+  EXPECT_EQ(window.yields, 0);
+}
+
+TEST_F(CollectTagsTest, StopInTheYieldEndsAfterTheNextLine) {
+  Names lines;
+  for (int i = 1; i <= 1000; ++i) lines.push_back("<t" + std::to_string(i) + ">");
+  window.onEvents = [this](test::FakeWindow&) { running = false; };
+  const Names got = Harvest(JoinLines(lines));
+  EXPECT_EQ(got.size(), 101u);
+  EXPECT_TRUE(std::ranges::find(got, "T101") != got.end());
+  EXPECT_EQ(window.yields, 1);
+  EXPECT_EQ(window.progressTexts.back(), "Processing Line : 100");
+  EXPECT_FALSE(running);
+}
+
+TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyPanelIsSet) {
+  window.Items(TagList::Remove) = {"FONT"};
+  const auto panels = window.status;
+  const std::string missing = Path("missing.html");
+  try {
+    CollectTags(window, {running, tagSet}, missing);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+  }
+  EXPECT_FALSE(running);
+  EXPECT_EQ(window.status, panels);
+  EXPECT_EQ(window.ListItems(TagList::Keep), Names{});
+  EXPECT_EQ(tagSet.Names(), Names{"FONT"});
+}
+
+TEST(HarvestPass, CarriesTheOpenTagFromLineToLine) {
+  TagSet tagSet;
+  HarvestPass pass(tagSet);
+  pass.CollectTagsFromLine("<a href");
+  EXPECT_TRUE(pass.InTag);
+  EXPECT_EQ(pass.TagName, "A");
+  EXPECT_EQ(pass.RawTag, "a href");
+  pass.CollectTagsFromLine("=x><!-- c");
+  EXPECT_FALSE(pass.InTag);
+  EXPECT_TRUE(pass.InComment);
+  EXPECT_EQ(pass.RawTag, "");
+}
+
+}  // namespace
+}  // namespace ombrix

@@ -1,0 +1,165 @@
+#include "setup/tag_setup.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "common/error.h"
+#include "setup/default_setup.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+
+namespace ombrix {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class TagSetupTest : public test::TempDirTest {
+ protected:
+  void SetLists(const Names& keep, const Names& remove, const Names& empty) {
+    window.Items(TagList::Keep) = keep;
+    window.Items(TagList::Remove) = remove;
+    window.Items(TagList::Empty) = empty;
+  }
+  void ExpectLists(const Names& keep, const Names& remove, const Names& empty) {
+    EXPECT_EQ(window.ListItems(TagList::Keep), keep);
+    EXPECT_EQ(window.ListItems(TagList::Remove), remove);
+    EXPECT_EQ(window.ListItems(TagList::Empty), empty);
+  }
+
+  test::FakeWindow window;
+};
+
+TEST_F(TagSetupTest, SaveWritesOneEntryPerItemAndNoSectionForAnEmptyList) {
+  SetLists({"BODY", "HTML", "P"}, {"FONT"}, {});
+  SaveTagSetup(window, Path("a.tag"));
+  EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\r\n0 =BODY\r\n1 =HTML\r\n2 =P\r\n[RemoveTags]\r\n0 =FONT\r\n");
+
+  SetLists({"x"}, {"y"}, {"z"});
+  LoadTagSetup(window, Path("a.tag"));
+  ExpectLists({"BODY", "HTML", "P"}, {"FONT"}, {});
+}
+
+TEST_F(TagSetupTest, RoundTripKeepsEveryItemButTheEmptyOne) {
+  const Names keep{"", "<!--", "A=B", "b", "B", "B", "TD\tCLASS=X", "\xe9t\xe9"};
+  SetLists(keep, {"FONT", "font"}, {";x", "[P]"});
+  SaveTagSetup(window, Path("a.tag"));
+  EXPECT_NE(ReadBytes("a.tag").find("\r\n0 =\r\n1 =<!--\r\n2 =A=B\r\n"), std::string::npos);
+
+  SetLists({}, {}, {});
+  LoadTagSetup(window, Path("a.tag"));
+  ExpectLists(Names(keep.begin() + 1, keep.end()), {"FONT", "font"}, {";x", "[P]"});
+}
+
+struct HandWritten {
+  const char* text;
+  Names keep, remove, empty;
+};
+
+class HandWrittenFiles : public TagSetupTest, public ::testing::WithParamInterface<HandWritten> {};
+
+TEST_P(HandWrittenFiles, LoadAsTheyRead) {
+  const auto& c = GetParam();
+  WriteBytes("a.tag", c.text);
+  SetLists({"old"}, {"old"}, {"old"});
+  LoadTagSetup(window, Path("a.tag"));
+  ExpectLists(c.keep, c.remove, c.empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandWrittenFiles,
+    ::testing::Values(
+        HandWritten{"[KeepTags]\n0=BODY\n1=HTML\n2=P\n[RemoveTags]\n0=FONT\n", {"BODY", "HTML", "P"}, {"FONT"}, {}},
+        // Keys carry no order; a repeated key (ignoring case) gives one item,
+        // a repeated value two.
+        HandWritten{"[RemoveTags]\nz=FONT\n5 = CENTER \nabc=B\nZ=I\n9=B\n", {}, {"B", "B", "CENTER", "FONT"}, {}},
+        // Names ignore case, junk and comments are skipped, a header without
+        // entries is no section, and an empty value is dropped.
+        HandWritten{"junk\r[other]\r0=X\r[emptytags]\r\nnot an entry\r\n; 1=Y\r\n  0 =  TD  \r\n1=\r\n[KEEPTAGS]\n",
+                    {},
+                    {},
+                    {"TD"}},
+        // The first of two sections of one name counts.
+        HandWritten{"[KeepTags]\n0=A\n[KeepTags]\n0=B\n", {"A"}, {}, {}},
+        HandWritten{"\x01\x02 no ini text\n", {}, {}, {}}));
+
+TEST_F(TagSetupTest, LoadOfAMissingFileChangesNothing) {
+  SetLists({"a"}, {"b"}, {"c"});
+  LoadTagSetup(window, Path("missing.tag"));
+  ExpectLists({"a"}, {"b"}, {"c"});
+}
+
+TEST_F(TagSetupTest, SaveReplacesItsSectionsAndKeepsOthers) {
+  WriteBytes("a.tag", "; mine\n[Other]\nk = v\n\n[RemoveTags]\n0 =FONT\n1 =B\n2 =I\n\n[EmptyTags]\n0 =TD\n");
+  SetLists({}, {"CENTER"}, {});
+  SaveTagSetup(window, Path("a.tag"));
+  EXPECT_EQ(ReadBytes("a.tag"), "; mine\r\n[Other]\r\nk = v\r\n\r\n[RemoveTags]\r\n0 =CENTER\r\n");
+
+  SetLists({}, {}, {});
+  SaveTagSetup(window, Path("a.tag"));
+  EXPECT_EQ(ReadBytes("a.tag"), "; mine\r\n[Other]\r\nk = v\r\n\r\n");
+}
+
+TEST_F(TagSetupTest, LineBreakInAnItemIsRefusedBeforeTheFileIsTouched) {
+  WriteBytes("a.tag", "[KeepTags]\n0=A\n");
+  for (const char* bad : {"A\nB", "A\rB"}) {
+    SetLists({"X"}, {"Y", bad}, {});
+    EXPECT_THROW(SaveTagSetup(window, Path("a.tag")), Error);
+    EXPECT_THROW(SaveTagSetup(window, Path("new.tag")), Error);
+  }
+  EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\n0=A\n");
+  EXPECT_FALSE(Exists("new.tag"));
+}
+
+TEST_F(TagSetupTest, FailedSaveLeavesTheOldFileWhole) {
+  const std::string old = "[KeepTags]\n0=A\n";
+  WriteBytes("a.tag", old);
+  SetLists(Names(1000, "LONGER-THAN-THE-LIMIT"), {}, {});
+  // A file size limit makes the write fail even for a user the permission
+  // bits do not stop.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    SaveTagSetup(window, Path("a.tag"));
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("a.tag"));
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(ReadBytes("a.tag"), old);
+
+  try {
+    SaveTagSetup(window, Path("no-folder/a.tag"));
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("no-folder/a.tag"));
+  }
+}
+
+TEST_F(TagSetupTest, DefaultSetupComesFromTheProgramFolderOnly) {
+  const std::string folder = Path("prog/");
+  std::filesystem::create_directory(folder);
+  SetLists({"a"}, {}, {});
+  LoadDefaultSetup(window, folder);
+  ExpectLists({"a"}, {}, {});
+
+  WriteBytes("prog/ombrix.tag", "[RemoveTags]\n0=FONT\n");
+  LoadDefaultSetup(window, folder);
+  ExpectLists({}, {"FONT"}, {});
+  EXPECT_EQ(DefaultSetupFileName(folder), folder + "ombrix.tag");
+
+  const std::string program = ProgramFolder();
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program.front(), '/');
+  EXPECT_EQ(program.back(), '/');
+  EXPECT_EQ(DefaultSetupFileName(), program + "ombrix.tag");
+}
+
+}  // namespace
+}  // namespace ombrix
