@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "setup/tag_setup.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+#include "ui/form1.h"
+
+namespace ombrix {
+namespace {
+
+using test::FakeWindow;
+
+// Records whether the window was already closed when an error was shown.
+class OrderWindow : public FakeWindow {
+ public:
+  std::vector<bool> closedAtError;
+  void ShowError(std::string_view text) override {
+    closedAtError.push_back(closed);
+    FakeWindow::ShowError(text);
+  }
+};
+
+class StartupTest : public test::TempDirTest {
+ protected:
+  // The program's folder is the test folder, so "ombrix.tag" there is the
+  // default setup.
+  void Start(std::vector<std::string> arguments) {
+    form = std::make_unique<TForm1>(window, std::move(arguments), dir_.string() + "/");
+    form->Guard([this] { form->FormCreate(); });
+    form->Guard([this] { form->FormShow(); });
+  }
+  void SaveDefaultSetup(const std::vector<std::string>& remove) {
+    FakeWindow setup;
+    setup.Items(TagList::Remove) = remove;
+    SaveTagSetup(setup, Path("ombrix.tag"));
+  }
+
+  OrderWindow window;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(StartupTest, WithoutAnArgumentTheWindowWaits) {
+  Start({});
+  EXPECT_FALSE(form->FCommandLineMode);
+  EXPECT_EQ(form->FCurrentFile, "");
+  EXPECT_EQ(form->FTagSourceFile, "");
+  EXPECT_EQ(window.status[2], "FileName : ");
+  EXPECT_TRUE(window.questions.empty());
+  EXPECT_FALSE(window.terminated);
+  EXPECT_FALSE(window.closed);
+}
+
+TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses) {
+  SaveDefaultSetup({"font"});
+  WriteBytes("my page.html", "<font color=red>Hi</font>\r\n\r\n");
+  Start({Path("my page.html"), "ignored.txt"});  // a quoted name with blanks arrives as one argument
+  EXPECT_EQ(window.status[2], Path("my page.html"));
+  EXPECT_TRUE(window.questions.empty());
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_TRUE(window.closed);
+  EXPECT_FALSE(window.terminated);
+  EXPECT_EQ(ReadBytes("my page.html"), "Hi \r\n");
+  EXPECT_EQ(ReadBytes("my page.~tml"), "<font color=red>Hi</font>\r\n\r\n");
+  EXPECT_TRUE(form->FCommandLineMode);  // never cleared after the conversion
+}
+
+TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
+  SaveDefaultSetup({"font"});
+  WriteBytes("page.HTML", "<font>x</font>");
+  Start({Path("page.HTML"), Path("other.html")});
+  ASSERT_EQ(window.questions.size(), 1u);
+  EXPECT_TRUE(window.terminated);
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
+  EXPECT_EQ(ReadBytes("page.HTML"), "<font>x</font>");
+  EXPECT_FALSE(window.closed);
+}
+
+TEST_F(StartupTest, AConversionThatFailsStillClosesTheWindowFirst) {
+  Start({Path("missing.html")});
+  EXPECT_TRUE(window.closed);
+  ASSERT_EQ(window.errors.size(), 1u);
+  EXPECT_EQ(window.errors[0], "Cannot open file " + Path("missing.html") + ".");
+  EXPECT_EQ(window.closedAtError, (std::vector<bool>{true}));
+  EXPECT_FALSE(Exists("missing.~tml"));
+  EXPECT_FALSE(form->Busy());
+}
+
+struct ExtensionCase {
+  const char* argument;
+  bool accepted;
+  friend void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.argument; }
+};
+
+class ExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(ExtensionTest, OnlyExtensionsInsideTheDesignFilterAreAccepted) {
+  const ExtensionCase& c = GetParam();
+  FakeWindow window;
+  TForm1 form(window, {c.argument}, "");
+  form.FormCreate();
+  EXPECT_EQ(form.FCommandLineMode, c.accepted);
+  EXPECT_EQ(window.terminated, !c.accepted);
+  EXPECT_EQ(form.FCurrentFile, c.argument);
+  EXPECT_EQ(window.status[2], c.argument);
+  if (c.accepted) {
+    EXPECT_TRUE(window.questions.empty());
+  } else {
+    ASSERT_EQ(window.questions.size(), 1u);
+    const auto& q = window.questions[0];
+    EXPECT_EQ(q.text, "The selected file is of an unknown type.\r\nThe program will terminate.");
+    EXPECT_EQ(q.caption, "Ombrix: Unknown File Type");
+    EXPECT_EQ(q.buttons, Buttons::Ok);
+    EXPECT_EQ(q.icon, Icon::Error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ExtensionTest,
+                         ::testing::Values(ExtensionCase{"page.html", true}, ExtensionCase{"page.htm", true},
+                                           ExtensionCase{"page.ht", true}, ExtensionCase{"x.h", true},
+                                           ExtensionCase{"name.", true}, ExtensionCase{"page.html;", true},
+                                           ExtensionCase{"page.htm;", true},
+                                           ExtensionCase{R"(C:\web\index.html)", true},
+                                           ExtensionCase{"page.HTML", false}, ExtensionCase{"PAGE.HTM", false},
+                                           ExtensionCase{"page.Htm", false}, ExtensionCase{"page.shtml", false},
+                                           ExtensionCase{"page.shtm", false}, ExtensionCase{"readme", false},
+                                           ExtensionCase{"--verbose", false}, ExtensionCase{"docs.html/readme", false},
+                                           ExtensionCase{"page.txt", false}, ExtensionCase{"page.xhtml", false}));
+
+}  // namespace
+}  // namespace ombrix

@@ -1,0 +1,71 @@
+#include "ui/form1.h"
+
+#include <exception>
+
+#include "setup/default_setup.h"
+
+namespace ombrix {
+
+TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder)
+    : window_(window), arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+
+TForm1::TForm1(Window& window, std::vector<std::string> arguments)
+    : TForm1(window, std::move(arguments), ProgramFolder()) {}
+
+std::string ErrorMessageText(std::string_view text) {
+  std::string out(text);
+  if (!out.empty() && static_cast<unsigned char>(out.back()) > static_cast<unsigned char>('.')) out += '.';
+  return out;
+}
+
+void TForm1::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    window_.ShowError(ErrorMessageText(e.what()));
+  } catch (...) {
+    window_.ShowError(ErrorMessageText("An unexpected error occurred"));
+  }
+  // A close asked for during a pass is carried out once the pass is over.
+  if (closePending_ && !Busy()) {
+    closePending_ = false;
+    window_.CloseWindow();
+  }
+}
+
+void TForm1::Command(const std::function<void()>& handler) {
+  // A pass reads the document and the lists in its yields; a second command
+  // there would change them under it.
+  if (Busy()) return;
+  Guard(handler);
+}
+
+void TForm1::Click(MenuId item) {
+  switch (item) {
+    case MenuId::StripTags1:
+      return Command([this] { StripTags1Click(); });
+    case MenuId::Close1:
+      return Guard([this] { Button2Click(); });
+    case MenuId::HTML1:
+      return Guard([this] { HTML1Click(); });
+    case MenuId::Setup1:
+      return Guard([this] { Setup1Click(); });
+    case MenuId::About1:
+      return Guard([this] { About1Click(); });
+    case MenuId::Contents1:
+      return Guard([this] { Contents1Click(); });
+    case MenuId::Index1:
+      return Guard([this] { Index1Click(); });
+    default:
+      return;  // top menus and separators run nothing when clicked
+  }
+}
+
+bool TForm1::FormCloseQuery() {
+  if (!Busy()) return true;
+  FRunning = false;
+  closePending_ = true;
+  return false;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/tag_set.h"
+#include "engine/strip_document.h"
+#include "ui/main_menu.h"
+#include "ui/window.h"
+
+namespace ombrix {
+
+// Virtual key codes FormKeyDown acts on; the toolkit layer maps its keys to them.
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF1 = 112;
+
+// The help topic of the window as a whole, shown by F1 outside the menus.
+inline constexpr int kWindowHelpContext = 100;
+
+// The main window's state and its event handlers, free of any toolkit: the
+// handlers work only through `Window`, so every rule runs under a fake window
+// in tests and under Qt on the desktop. The toolkit layer forwards each
+// event here through Guard, Command or Click.
+class TForm1 {
+ public:
+  // `arguments`: the command line without the program name. `programFolder`:
+  // where the default tag setup is looked for.
+  TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder);
+  TForm1(Window& window, std::vector<std::string> arguments);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Start-up and end.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  // Asked before the window closes. While a pass or batch runs the close
+  // waits: the pass is told to stop and the window closes when it returns.
+  bool FormCloseQuery();
+
+  // Navigation, menus opening, keys, help and the web link.
+  void HTML1Click();
+  void Setup1Click();
+  void About1Click();
+  void HTMLTags1Click(MenuId sender);
+  void FormKeyDown(int key);
+  void MenuHelp(MenuId item);  // F1 on a highlighted menu item
+  void Contents1Click();
+  void Index1Click();
+  void Label7Click();
+
+  void StripTags1Click();
+  void Button2Click();
+
+  // Runs a handler under the top-level error display: any exception ends the
+  // handler and is shown as a message, never passed on to the toolkit.
+  void Guard(const std::function<void()>& handler);
+  // As Guard, for commands that touch the document, the lists or the shared
+  // fields: refused while a pass or batch yields to the window.
+  void Command(const std::function<void()>& handler);
+  // Runs the handler that a menu item or toolbar button is bound to.
+  void Click(MenuId item);
+
+  bool Busy() const noexcept { return busy_ > 0; }
+  // True from a close asked for during a pass until the window closes; a
+  // batch stops going on to its next file when it sees this.
+  bool ClosePending() const noexcept { return closePending_; }
+
+  // The window's fields, shared with the passes and the commands.
+  bool FRunning = false;
+  TagSet FTagSet;
+  std::vector<std::string> FOutputLines;
+  std::string FCurrentFile;
+  std::string FTagSourceFile;
+  bool FCommandLineMode = false;
+  FileDialogState OpenDialog1{"All HTML Files|*.html;*.htm;*shtm;*shtml", "html", "", 1};
+  FileDialogState SaveDialog1{"Tag Save File (*.tag)|*.tag|All files (*.*)|*.*", "tag", "", 1};
+
+ private:
+  // Marks a pass or batch under way for as long as it lives.
+  class BusyScope {
+   public:
+    explicit BusyScope(TForm1& form) : form_(form) { ++form_.busy_; }
+    ~BusyScope() { --form_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+
+  PassFields Fields() { return {FRunning, FTagSet}; }
+
+  Window& window_;
+  std::vector<std::string> arguments_;
+  std::string programFolder_;
+  int busy_ = 0;
+  bool closePending_ = false;
+};
+
+// The text the error display shows for an error's text: a full stop is
+// appended when the last character sorts after ".".
+std::string ErrorMessageText(std::string_view text);
+
+// Whether a command-line file's extension passes the start-up test: it must
+// occur, with the same letter case, inside the open dialog's filter text.
+bool ExtensionAccepted(std::string_view extension, std::string_view filter);
+
+}  // namespace ombrix
