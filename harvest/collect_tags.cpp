@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/file_io.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
+#include "harvest/file_text.h"
 
 namespace ombrix {
 
@@ -12,7 +12,17 @@ void HarvestPass::TakeName() {
   TagName.clear();
   for (const char c : RawTag)
     if (c != ' ' && c != '/' && c != '>') TagName.push_back(AsciiUpper(c));
-  tagSet_.Add(TagName);
+  Collect(TagName);
+}
+
+void HarvestPass::Collect(std::string_view name) {
+  std::size_t hash = name.size();
+  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  std::string& slot = recent_[hash % recent_.size()];
+  // The empty slot never stands for the empty name, which goes to the set.
+  if (!name.empty() && slot == name) return;
+  tagSet_.Add(name);
+  slot = name;
 }
 
 void HarvestPass::CollectTagsFromLine(std::string_view line) {
@@ -27,18 +37,23 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
   const char* b = line_.data();
 
   for (std::size_t k = 0; k < end; ++k) {
-    if (!InTag) {
-      // Outside a tag nothing happens but at a "<" or, in a comment, just
-      // before a "-->"; skip straight there.
-      if (!InComment) {
-        const void* lt = std::memchr(b + k, '<', end - k);
-        if (!lt) return;
-        k = static_cast<std::size_t>(static_cast<const char*>(lt) - b);
-      } else {
-        const auto close = std::string_view(b, end + 3).find("-->", k + 1);
-        if (close == std::string_view::npos) return;
-        k = close - 1;
-      }
+    // Skip straight to where something can happen: outside a tag that is
+    // a "<" or, in a comment, the place just before a "-->"; inside a named
+    // tag outside a comment only "<" and ">" matter.
+    if (!InTag && !InComment) {
+      const void* lt = std::memchr(b + k, '<', end - k);
+      if (!lt) return;
+      k = static_cast<std::size_t>(static_cast<const char*>(lt) - b);
+    } else if (!InTag) {
+      const auto close = std::string_view(b, end + 3).find("-->", k + 1);
+      if (close == std::string_view::npos) return;
+      k = close - 1;
+    } else if (!InComment && !TagName.empty()) {
+      std::size_t stop = k;
+      while (stop < end && b[stop] != '<' && b[stop] != '>') ++stop;
+      RawTag.append(b + k, stop - k);
+      if (stop == end) return;
+      k = stop;
     }
     if (b[k] == '<' && !InComment) {
       if (b[k + 1] == '!' && b[k + 2] == '-') {
@@ -52,13 +67,13 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
       ++k;  // the "<" itself is never collected
     }
     if (InComment && b[k + 1] == '-' && b[k + 2] == '-' && b[k + 3] == '>') {
-      tagSet_.Add("<!--");
+      Collect("<!--");
       InComment = false;
     }
     if (InTag) {
       const char c = b[k];
       RawTag.push_back(c);
-      if ((c == ' ' || c == '>' || RawTag == "<--") && TagName.empty()) TakeName();
+      if (TagName.empty() && (c == ' ' || c == '>' || (c == '-' && RawTag == "<--"))) TakeName();
       if (c == '>') {
         TagName.clear();
         RawTag.clear();
@@ -75,12 +90,14 @@ void CollectTags(Window& window, PassFields fields, const std::string& fileName)
 
   fields.running = true;
   try {
-    const std::vector<std::string> lines = ReadFileLines(fileName, /*nulEndsText=*/true);
-    window.SetStatusText(1, "Total Lines : " + std::to_string(lines.size()));
+    const FileText file(fileName);
+    window.SetStatusText(1, "Total Lines : " + std::to_string(FileText::LineCount(file.Text())));
+
     HarvestPass pass(fields.tagSet);
     std::string scratch;
-    for (std::size_t n = 0; n < lines.size();) {
-      pass.CollectTagsFromLine(PrepareLine(lines[n], scratch));
+    std::string_view rest = file.Text(), line;
+    for (std::size_t n = 0; FileText::NextLine(rest, line);) {
+      pass.CollectTagsFromLine(PrepareLine(line, scratch));
       // The flag changes only in the yield, so a stop given there lets the
       // next line be scanned and ends the harvest after it.
       if (!fields.running) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,12 @@ class HarvestPass {
 
  private:
   void TakeName();
+  void Collect(std::string_view name);
 
   TagSet& tagSet_;
+  // Names already in the set, by a hash of their bytes: most names recur
+  // all through a file, and a hit spares the binary search.
+  std::array<std::string, 64> recent_;
   std::string line_;  // the line being scanned, padded for look-ahead
 };
 
