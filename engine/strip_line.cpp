@@ -1,5 +1,6 @@
 #include "engine/strip_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text.h"
@@ -13,7 +14,10 @@ constexpr std::size_t kPadding = 10;
 }  // namespace
 
 LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames)
-    : removeSet_(removeSet), emptyNames_(emptyNames), removeComments_(removeSet.Contains("<!--")) {}
+    : removeSet_(removeSet), emptyNames_(emptyNames), removeComments_(removeSet.Contains("<!--")) {
+  for (const auto& name : removeSet.Names()) longestName_ = std::max(longestName_, name.size());
+  for (const auto& name : emptyNames) longestName_ = std::max(longestName_, name.size());
+}
 
 bool LineFilter::IsEmptyName(std::string_view name) const noexcept {
   for (const auto& entry : emptyNames_)
@@ -31,19 +35,28 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, std:
     } else {
       s.tagName.clear();
       bool closingSlash = false;
+      // A name longer than every list entry can match none of them, so the
+      // read stops there; a long run of "<" then costs no more than text.
+      bool tooLong = false;
       for (std::size_t j = i + 1; p[j] != ' ' && p[j] != '>'; ++j) {
-        if (p[j] == '/')
+        if (p[j] == '/') {
           closingSlash = true;
-        else
+        } else if (s.tagName.size() == longestName_) {
+          tooLong = true;
+          break;
+        } else {
           s.tagName.push_back(p[j]);
+        }
       }
-      if (removeSet_.Contains(s.tagName)) s.skippingTag = true;
-      if (IsEmptyName(s.tagName)) {
-        s.emptyingTag = true;
-        result.push_back('<');
-        if (closingSlash) result.push_back('/');
-        result.append(s.tagName);
-        result.push_back(' ');
+      if (!tooLong) {
+        if (removeSet_.Contains(s.tagName)) s.skippingTag = true;
+        if (IsEmptyName(s.tagName)) {
+          s.emptyingTag = true;
+          result.push_back('<');
+          if (closingSlash) result.push_back('/');
+          result.append(s.tagName);
+          result.push_back(' ');
+        }
       }
     }
   }

@@ -42,6 +42,7 @@ class LineFilter {
   const TagSet& removeSet_;
   const std::vector<std::string>& emptyNames_;
   bool removeComments_;
+  std::size_t longestName_ = 0;
   std::string padded_;
 };
 

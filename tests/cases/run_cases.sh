@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the plain-text strip cases through the command-line tool: for every
+# NAME.in, the arguments in NAME.args (one per line) and the expected output
+# in NAME.out. Then feeds pathological inputs that must finish quickly.
+set -u
+tool=$1
+dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+for input in "$dir"/*.in; do
+  name=$(basename "$input" .in)
+  args=()
+  if [[ -f "$dir/$name.args" ]]; then
+    while IFS= read -r line || [[ -n $line ]]; do args+=("$line"); done <"$dir/$name.args"
+  fi
+  if "$tool" --no-setup --lf "${args[@]}" <"$input" >"$work/out" 2>"$work/err" && cmp -s "$work/out" "$dir/$name.out"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "case $name failed"
+    diff "$dir/$name.out" "$work/out" | head -20
+    cat "$work/err"
+  fi
+done
+
+# Pathological inputs: output size and success are checked, and the CTest
+# timeout catches anything quadratic.
+check() {
+  local name=$1 expected=$2
+  shift 2
+  local got
+  got=$("$tool" --no-setup --lf "$@" <"$work/in" | wc -c)
+  if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "case $name failed: $got bytes of output, expected $expected"
+  fi
+}
+head -c 20000000 /dev/zero | tr '\0' 'x' >"$work/in"
+check huge-line 20000001
+head -c 2000000 /dev/zero | tr '\0' '<' >"$work/in"
+check deep-run-of-lt 2000001
+check deep-run-of-lt-removed 2000001 --remove ''
+{ printf '<font'; head -c 5000000 /dev/zero | tr '\0' ' '; } >"$work/in"
+check unclosed-removed-tag 0 --remove font
+{ printf 'x<!--'; head -c 3000000 /dev/zero | tr '\0' '-'; } >"$work/in"
+check unclosed-comment 2 --remove '<!--'
+{ printf '<td'; for i in $(seq 20000); do printf '\nwidth=%d' "$i"; done; printf '>x\n'; } >"$work/in"
+check emptied-tag-over-many-lines 6 --empty td
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]

@@ -1,0 +1,121 @@
+#include "conversion/in_place.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "conversion/backup.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+
+namespace ombrix {
+namespace {
+
+TEST(BackupName, ReplacesTheFirstCharacterAfterTheDot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"page.html", "page.~tml"},   {"page.htm", "page.~tm"},
+      {"page.shtml", "page.~html"}, {"a.b.c", "a.b.~"},
+      {"x.h", "x.~"},               {"name.", "name.~"},
+      {"readme", "readme~"},        {R"(docs.old\readme)", R"(docs.old\readme~)"},
+      {"dir.d/page", "dir.d/page~"}};
+  for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
+}
+
+class InPlaceTest : public test::TempDirTest {
+ protected:
+  void Convert(const std::string& name) {
+    InPlaceConversion(Path(name)).Run(window, PassFields{running, tagSet});
+  }
+  // Expects a conversion of `name` to fail with a message starting `prefix`.
+  void ExpectFailure(const std::string& name, const std::string& prefix) {
+    try {
+      Convert(name);
+      ADD_FAILURE() << "conversion of " << name << " succeeded";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(running);
+  }
+
+  test::FakeWindow window;
+  bool running = false;
+  TagSet tagSet;
+};
+
+TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
+  const std::string old = "<FONT size=2>caf\xe9</FONT>\n\n  <p>  x\r\n";
+  WriteBytes("page.html", old);
+  ::chmod(Path("page.html").c_str(), 0640);
+  window.lists[1] = {"font"};
+  Convert("page.html");
+  EXPECT_EQ(ReadBytes("page.html"), "caf\xe9 \r\n <p> x\r\n");
+  EXPECT_EQ(ReadBytes("page.~tml"), old);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("page.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A second conversion replaces the backup by the once-converted text.
+  window.lists[1].clear();
+  Convert("page.html");
+  EXPECT_EQ(ReadBytes("page.~tml"), "caf\xe9 \r\n <p> x\r\n");
+}
+
+TEST_F(InPlaceTest, AStopKeepsTheLinesDoneAndTheWholeOldTextInTheBackup) {
+  std::string old;
+  for (int i = 1; i <= 250; ++i) old += "line " + std::to_string(i) + "\n";
+  WriteBytes("long.htm", old);
+  window.onEvents = [&](test::FakeWindow&) { running = false; };
+  Convert("long.htm");
+  const std::string converted = ReadBytes("long.htm");
+  EXPECT_EQ(converted.substr(converted.size() - 10), "line 101\r\n");
+  EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), 101);
+  EXPECT_EQ(ReadBytes("long.~tm"), old);
+}
+
+TEST_F(InPlaceTest, AMissingFileOrAFolderChangesNothing) {
+  ExpectFailure("missing.html", "Cannot open file " + Path("missing.html"));
+  EXPECT_FALSE(Exists("missing.~tml"));
+  std::filesystem::create_directory(dir_ / "folder.html");
+  ExpectFailure("folder.html", "Cannot open file " + Path("folder.html"));
+  EXPECT_FALSE(Exists("folder.~tml"));
+}
+
+TEST_F(InPlaceTest, NoBackupMeansTheFileIsUntouched) {
+  WriteBytes("page.html", "<b>x</b>\n");
+  std::filesystem::create_directories(dir_ / "page.~tml" / "inside");  // the backup name is taken by a folder
+  ExpectFailure("page.html", "Cannot create backup file " + Path("page.~tml"));
+  EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
+}
+
+// Makes the test folder refuse new files: by permissions for an ordinary
+// user, by the immutable attribute for root, who ignores permissions.
+bool LockFolder(const std::string& dir, bool lock) {
+  if (::geteuid() != 0) return ::chmod(dir.c_str(), lock ? 0555 : 0755) == 0;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+TEST_F(InPlaceTest, AnUnwritableFolderChangesNothing) {
+  WriteBytes("page.html", "<b>x</b>\n");
+  if (!LockFolder(dir_.string(), true)) GTEST_SKIP() << "cannot make a folder unwritable here";
+  ExpectFailure("page.html", "Cannot create backup file");
+  LockFolder(dir_.string(), false);
+  EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
+  EXPECT_FALSE(Exists("page.~tml"));
+}
+
+}  // namespace
+}  // namespace ombrix

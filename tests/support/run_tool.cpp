@@ -1,0 +1,45 @@
+#include "support/run_tool.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ombrix::test {
+
+namespace {
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+ToolResult RunStripTool(const std::vector<std::string>& args, const std::string& input, const std::string& folder) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-run-XXXXXX").string();
+  const std::filesystem::path io = ::mkdtemp(pattern.data());
+  std::ofstream(io / "in", std::ios::binary) << input;
+  std::string cmd = "cd " + Quote(folder) + " && " + Quote(OMBRIX_STRIP_EXE);
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " <" + Quote((io / "in").string()) + " >" + Quote((io / "out").string()) + " 2>" +
+         Quote((io / "err").string());
+  const int raw = std::system(cmd.c_str());
+  ToolResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(io / "out");
+  r.err = Slurp(io / "err");
+  std::filesystem::remove_all(io);
+  return r;
+}
+
+}  // namespace ombrix::test

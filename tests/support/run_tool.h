@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ombrix::test {
+
+struct ToolResult {
+  int status = -1;  // exit status, or -1 when the tool did not exit normally
+  std::string out, err;
+};
+
+// Runs the built ombrix-strip with `args` (each passed as one argument,
+// shell-quoted) in `folder`, feeding `input` on standard input.
+ToolResult RunStripTool(const std::vector<std::string>& args, const std::string& input = {},
+                        const std::string& folder = ".");
+
+}  // namespace ombrix::test
