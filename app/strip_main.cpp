@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "common/file_io.h"
 #include "conversion/in_place.h"
 #include "engine/strip_document.h"
+#include "harvest/collect_tags.h"
+#include "setup/default_setup.h"
+#include "setup/tag_setup.h"
 #include "ui/headless_window.h"
 
 namespace {
@@ -22,21 +26,37 @@ constexpr const char* kUsage =
     "Usage: ombrix-strip [OPTIONS] [FILE...]\n"
     "Strip HTML tags by a tag setup.\n"
     "\n"
-    "  FILE...         convert each file in place (the old text goes to its backup\n"
-    "                  name, e.g. page.html -> page.~tml)\n"
-    "  no FILE, or -   read standard input, write the stripped text to standard output\n"
-    "  --remove NAME   add NAME to the Remove list (repeatable; NAME may be empty)\n"
-    "  --empty NAME    add NAME to the Empty list (repeatable)\n"
-    "  --nbsp          remove every \"&nbsp;\"\n"
-    "  --lf            end output lines with LF instead of CR LF\n"
-    "  -h, --help      show this help and exit\n"
-    "  --version       show the version and exit\n"
+    "  FILE...            convert each file in place (the old text goes to its backup\n"
+    "                     name, e.g. page.html -> page.~tml)\n"
+    "  no FILE, or -      read standard input, write the stripped text to standard output\n"
+    "  --setup FILE       load the three lists from a tag setup file (--remove and\n"
+    "                     --empty then add to them)\n"
+    "  --no-setup         do not load the default setup\n"
+    "  --remove NAME      add NAME to the Remove list (repeatable; NAME may be empty)\n"
+    "  --empty NAME       add NAME to the Empty list (repeatable)\n"
+    "  --harvest FILE     empty the three lists, then print the names the harvester\n"
+    "                     collects from FILE, one per line, in the Keep list's order\n"
+    "  --save-setup FILE  write the lists as they stand after --setup, --harvest,\n"
+    "                     --remove and --empty into FILE\n"
+    "  --nbsp             remove every \"&nbsp;\"\n"
+    "  --lf               end output lines with LF instead of CR LF\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n"
     "\n"
-    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+    "Without --setup or --no-setup, the default setup \"ombrix.tag\" in this program's\n"
+    "folder is loaded when it exists. --harvest and --save-setup are actions of their\n"
+    "own: without FILE arguments they do not read standard input.\n"
+    "\n"
+    "Exit status: 0 when every step succeeded, 1 when any failed, 2 for a usage error\n"
+    "or a tag setup file that does not exist.\n";
 
 struct Options {
   std::vector<std::string> files;
   std::string_view lineBreak = "\r\n";
+  std::vector<std::string> remove, empty;
+  std::optional<std::string> setup, harvest, saveSetup;
+  bool noSetup = false;
+  bool nbsp = false;
 };
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -99,10 +119,40 @@ void Report(const ombrix::Error& e) {
   std::cerr << '\n';
 }
 
+// Builds the three lists in a fixed order, whatever the order of the
+// options: the setup, the harvest (which empties the lists first, as the
+// window's "&From HTML File" does), then --remove and --empty; then saves
+// them. Returns false after reporting a failure.
+bool BuildTagSetup(ombrix::HeadlessWindow& window, ombrix::PassFields fields, const Options& opt) {
+  try {
+    if (opt.setup)
+      ombrix::LoadTagSetup(window, *opt.setup);
+    else if (!opt.noSetup)
+      ombrix::LoadDefaultSetup(window);
+    if (opt.harvest) {
+      for (const auto list : {ombrix::TagList::Keep, ombrix::TagList::Remove, ombrix::TagList::Empty})
+        window.ClearList(list);
+      ombrix::CollectTags(window, fields, *opt.harvest);
+      StdoutWriter out;
+      for (const auto& name : window.ListItems(ombrix::TagList::Keep)) {
+        out.Write(name);
+        out.Write(opt.lineBreak);
+      }
+      out.Flush();
+    }
+    for (const auto& name : opt.remove) window.AddListItem(ombrix::TagList::Remove, name);
+    for (const auto& name : opt.empty) window.AddListItem(ombrix::TagList::Empty, name);
+    if (opt.saveSetup) ombrix::SaveTagSetup(window, *opt.saveSetup);
+    return true;
+  } catch (const ombrix::Error& e) {
+    Report(e);
+    return false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ombrix::HeadlessWindow window;
   Options opt;
   bool endOfOptions = false;
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +164,10 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     auto is = [&](const char* name) { return arg == name || arg.rfind(std::string(name) + "=", 0) == 0; };
+    auto once = [&](std::optional<std::string>& slot, const char* name) {
+      if (slot) UsageError(std::string("option '") + name + "' given twice");
+      slot = value(name);
+    };
     if (endOfOptions || arg == "-" || arg.empty() || arg[0] != '-') {
       opt.files.push_back(arg);
     } else if (arg == "--") {
@@ -125,22 +179,41 @@ int main(int argc, char** argv) {
       std::cout << "ombrix-strip " << kVersion << '\n';
       return 0;
     } else if (is("--remove")) {
-      window.AddListItem(ombrix::TagList::Remove, value("--remove"));
+      opt.remove.push_back(value("--remove"));
     } else if (is("--empty")) {
-      window.AddListItem(ombrix::TagList::Empty, value("--empty"));
+      opt.empty.push_back(value("--empty"));
+    } else if (is("--setup")) {
+      once(opt.setup, "--setup");
+    } else if (arg == "--no-setup") {
+      opt.noSetup = true;
+    } else if (is("--harvest")) {
+      once(opt.harvest, "--harvest");
+    } else if (is("--save-setup")) {
+      once(opt.saveSetup, "--save-setup");
     } else if (arg == "--nbsp") {
-      window.nbsp = true;
+      opt.nbsp = true;
     } else if (arg == "--lf") {
       opt.lineBreak = "\n";
     } else {
       UsageError("unknown option '" + arg + "'");
     }
   }
-  if (opt.files.empty()) opt.files.push_back("-");
+  if (opt.setup && opt.noSetup) UsageError("options '--setup' and '--no-setup' exclude each other");
+  // Unlike the window, which skips a missing setup silently, the user named
+  // this file.
+  if (opt.setup && !ombrix::FileExists(*opt.setup)) {
+    std::cerr << "ombrix-strip: tag setup file '" << *opt.setup << "' does not exist\n";
+    return 2;
+  }
+  if (opt.files.empty() && !opt.harvest && !opt.saveSetup) opt.files.push_back("-");
 
+  ombrix::HeadlessWindow window;
+  window.nbsp = opt.nbsp;
   bool running = false;
   ombrix::TagSet tagSet;
   ombrix::PassFields fields{running, tagSet};
+  if (!BuildTagSetup(window, fields, opt)) return 1;
+
   int status = 0;
   for (const auto& file : opt.files) {
     try {
