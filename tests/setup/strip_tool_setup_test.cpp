@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "harvest/collect_tags.h"
+#include "setup/tag_setup.h"
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
+#include "ui/headless_window.h"
+
+namespace ombrix {
+namespace {
+
+using test::RunStripTool;
+using Names = std::vector<std::string>;
+
+constexpr const char* kPage = "<HTML><BODY><!-- c --><FONT face=x>Hi</FONT>\n<TD\nclass=y><b>x</b></td></BODY>\n";
+
+class StripToolSetup : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    WriteBytes("page.html", kPage);
+  }
+
+  // The names the harvester collects from page.html, one per line.
+  std::string HarvestedNames() {
+    HeadlessWindow window;
+    bool running = false;
+    TagSet tagSet;
+    CollectTags(window, {running, tagSet}, Path("page.html"));
+    std::string out;
+    for (const auto& name : window.ListItems(TagList::Keep)) out += name + "\n";
+    return out;
+  }
+};
+
+TEST_F(StripToolSetup, SetupFileDrivesTheStripAndOptionsAddToIt) {
+  WriteBytes("s.tag", "[RemoveTags]\n0=font\n[EmptyTags]\n0=td\n");
+  const auto withSetup = RunStripTool({"--setup", Path("s.tag"), "--remove", "b", "--lf"}, kPage);
+  const auto byHand = RunStripTool({"--no-setup", "--remove", "font", "--remove", "b", "--empty", "td", "--lf"}, kPage);
+  EXPECT_EQ(withSetup.status, 0) << withSetup.err;
+  EXPECT_EQ(withSetup.out, byHand.out);
+  EXPECT_EQ(withSetup.out.find("FONT"), std::string::npos) << withSetup.out;
+  EXPECT_NE(withSetup.out.find("<TD>"), std::string::npos) << withSetup.out;
+}
+
+TEST_F(StripToolSetup, NamedSetupThatDoesNotExistIsAnError) {
+  const auto missing = RunStripTool({"--setup", Path("missing.tag")}, kPage);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find(Path("missing.tag")), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, "");
+
+  WriteBytes("s.tag", "");
+  for (const Names& args : {Names{"--setup", Path("s.tag"), "--no-setup"}, Names{"--harvest", "a", "--harvest", "b"}})
+    EXPECT_EQ(RunStripTool(args, kPage).status, 2);
+}
+
+TEST_F(StripToolSetup, HarvestPrintsTheKeepListAndLeavesStandardInputAlone) {
+  const auto r = RunStripTool({"--harvest", Path("page.html"), "--lf"}, "<ZZZ>from standard input\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, HarvestedNames());
+
+  const auto missing = RunStripTool({"--harvest", Path("missing.html")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Cannot open file " + Path("missing.html")), std::string::npos) << missing.err;
+}
+
+TEST_F(StripToolSetup, HarvestEmptiesTheSetupAndSaveSetupWritesTheResult) {
+  WriteBytes("s.tag", "[KeepTags]\n0=OLD\n[RemoveTags]\n0=OLD\n[EmptyTags]\n0=OLD\n");
+  const auto r = RunStripTool({"--setup", Path("s.tag"), "--remove", "font", "--harvest", Path("page.html"),
+                               "--save-setup", Path("out.tag"), "--lf"},
+                              "<ZZZ>from standard input\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, HarvestedNames());
+
+  HeadlessWindow saved;
+  LoadTagSetup(saved, Path("out.tag"));
+  std::string keep;
+  for (const auto& name : saved.ListItems(TagList::Keep)) keep += name + "\n";
+  EXPECT_EQ(keep, HarvestedNames());
+  EXPECT_EQ(saved.ListItems(TagList::Remove), Names{"font"});
+  EXPECT_EQ(saved.ListItems(TagList::Empty), Names{});
+}
+
+TEST_F(StripToolSetup, SaveSetupAloneDoesNotReadStandardInput) {
+  const auto r = RunStripTool({"--no-setup", "--remove", "a", "--empty", "td", "--save-setup", Path("out.tag")},
+                              "<b>from standard input</b>\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadBytes("out.tag"), "[RemoveTags]\r\n0 =a\r\n[EmptyTags]\r\n0 =td\r\n");
+}
+
+// The default setup is the one beside the program, not the one in the
+// current folder; a copy of the program gets a folder of its own.
+TEST_F(StripToolSetup, DefaultSetupComesFromBesideTheProgram) {
+  std::filesystem::create_directory(dir_ / "bin");
+  std::filesystem::copy_file(OMBRIX_STRIP_EXE, dir_ / "bin" / "ombrix-strip");
+  WriteBytes("bin/ombrix.tag", "[RemoveTags]\n0=b\n");
+  WriteBytes("ombrix.tag", "[RemoveTags]\n0=i\n");
+  WriteBytes("in.html", "<b>x</b> <i>y</i>\n");
+  auto run = [&](const std::string& options) {
+    const std::string cmd = "cd '" + dir_.string() + "' && bin/ombrix-strip --lf " + options + " <in.html >out.txt";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return ReadBytes("out.txt");
+  };
+  EXPECT_EQ(run(""), RunStripTool({"--no-setup", "--remove", "b", "--lf"}, "<b>x</b> <i>y</i>\n").out);
+  EXPECT_EQ(run("--no-setup"), "<b>x</b> <i>y</i>\n");
+}
+
+}  // namespace
+}  // namespace ombrix
