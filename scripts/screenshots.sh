@@ -1,0 +1,17 @@
+#!/bin/sh
+# Saves a picture of each page of the desktop window, and of the help window,
+# into docs/images (or the folder given). The window is drawn on Qt's
+# offscreen platform, so no display is needed.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-"$root/docs/images"}
+build=${BUILD_DIR:-"$root/build"}
+
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja >/dev/null
+fi
+cmake --build "$build" --target ombrix-screenshots
+QT_QPA_PLATFORM=offscreen "$build/ui/qt/ombrix-screenshots" "$out" 2>/dev/null
+echo "Pictures saved in $out"

@@ -1,0 +1,383 @@
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "ui/program_info.h"
+#include "ui/qt/help_system.h"
+#include "ui/qt/help_window.h"
+#include "ui/qt/main_window.h"
+
+using ombrix::TagList;
+using ombrix::qt::HelpSystem;
+using ombrix::qt::MainWindow;
+
+namespace {
+// What a message box showed before the test answered it.
+struct SeenBox {
+  bool seen = false;
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+}  // namespace
+
+// Receives the addresses the window asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    help = std::make_unique<HelpSystem>();
+    help->SetHelpFile(QStringLiteral(":/help/ombrix.help"));
+    window = std::make_unique<MainWindow>(*help, std::vector<std::string>{});
+    window->Create();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void cleanup() {
+    window.reset();
+    help.reset();
+  }
+
+  void builtWithItsControlsAndTexts() {
+    QCOMPARE(window->windowTitle(), QStringLiteral(" Ombrix"));
+    QCOMPARE(window->frameGeometry().size(), QSize(498, 424));
+    QVERIFY((window->frameGeometry().center() - window->screen()->availableGeometry().center()).manhattanLength() <= 2);
+
+    QCOMPARE(currentPage(), QStringLiteral("TabSheet2"));
+    QVERIFY(!button("ToolButton6")->isChecked());
+    QVERIFY(!button("ToolButton7")->isChecked());
+
+    const std::pair<const char*, const char*> panels[] = {
+        {"Panel0", "Processing Line : "}, {"Panel1", "Total Lines :"}, {"Panel2", "FileName : "}};
+    for (const auto& [name, text] : panels) QCOMPARE(child<QLabel>(name)->text(), QLatin1String(text));
+    QCOMPARE(child<QLabel>("Panel0")->width(), 130);
+    QCOMPARE(child<QLabel>("Panel1")->width(), 130);
+    QVERIFY(child<QLabel>("Panel2")->geometry().right() > window->statusBar()->width() - 30);
+
+    auto* memo = child<QPlainTextEdit>("Memo1");
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
+        {"Label4", "Tags to make Empty :"}, {"Label3", "Drag and Drop the Tags to the right place."},
+        {"Label5", "Selected Tag :"},       {"Label8", "Operating in Batch Mode"},
+        {"Label9", "Files to Convert."},    {"Label10", "Working on : "}};
+    for (const auto& [name, text] : labels) QCOMPARE(child<QLabel>(name)->text(), QLatin1String(text));
+    QCOMPARE(child<QListWidget>("ListBox1")->selectionMode(), QAbstractItemView::MultiSelection);
+    QCOMPARE(child<QListWidget>("ListBox2")->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(child<QListWidget>("ListBox3")->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(child<QLineEdit>("Edit1")->isReadOnly());
+    QVERIFY(child<QLineEdit>("Edit1")->text().isEmpty());
+    QCOMPARE(child<QCheckBox>("cbNbsp")->text(), QStringLiteral("Remove all &&nbsp;"));
+    QVERIFY(!child<QCheckBox>("cbNbsp")->isChecked());
+    QCOMPARE(tabOrder(), QStringList({"ListBox1", "ListBox2", "Edit1", "ListBox3", "cbNbsp"}));
+
+    const QString address = QString::fromLatin1(ombrix::kMakerAddress.data(), ombrix::kMakerAddress.size());
+    auto* link = child<QLabel>("Label7");
+    QCOMPARE(link->text(), address);
+    QCOMPARE(link->toolTip(), QStringLiteral("Visit ") + address);
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link->font().underline());
+    QVERIFY(child<QLabel>("VersionText")->text().contains(QStringLiteral("1.1")));
+  }
+
+  void toolbar_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("1") << "ToolButton1"
+                       << "New" << false;
+    QTest::newRow("2") << "ToolButton2"
+                       << "Open HTML File" << false;
+    QTest::newRow("3") << "ToolButton3"
+                       << "Strip Tags" << false;
+    QTest::newRow("4") << "ToolButton4"
+                       << "Save HTML" << false;
+    QTest::newRow("6") << "ToolButton6"
+                       << "View HTML code" << true;
+    QTest::newRow("7") << "ToolButton7"
+                       << "View Setup" << true;
+    QTest::newRow("9") << "ToolButton9"
+                       << "Help Contents" << false;
+  }
+  void toolbar() {
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QFETCH(bool, grouped);
+    QToolButton* b = button(name);
+    QCOMPARE(b->toolTip(), hint);
+    QCOMPARE(b->isCheckable(), grouped);
+    QCOMPARE(b->size(), QSize(24, 24));
+    QVERIFY(!b->icon().isNull());
+    QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  }
+
+  void toolbarPlacesAndSeparators() {
+    auto* bar = child<QToolBar>("ToolBar1");
+    QStringList places;
+    for (QAction* action : bar->actions()) places << bar->widgetForAction(action)->objectName();
+    QCOMPARE(places, QStringList({"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4", "ToolButton5",
+                                  "ToolButton6", "ToolButton7", "ToolButton8", "ToolButton9"}));
+    QCOMPARE(child<QWidget>("ToolButton5")->width(), 22);
+    QCOMPARE(child<QWidget>("ToolButton8")->width(), 35);
+  }
+
+  void menusHoldEveryItem() {
+    const QList<QPair<QString, QStringList>> expected = {
+        {"&File", {"&New", "&Open HTML", "&Strip Tags", "&Save Memo", "-", "E&xit"}},
+        {"Setup", {"&From HTML File", "-", "&Load", "&Save", "&Clear"}},
+        {"&View", {"&View HTML", "&Setup Tags"}},
+        {"&Help", {"&Contents", "&Index", "-", "&About"}}};
+    const QStringList withoutGlyph = {"Index1", "About1"};
+    const QList<QAction*> tops = window->menuBar()->actions();
+    QCOMPARE(tops.size(), expected.size());
+    for (qsizetype i = 0; i < tops.size(); ++i) {
+      QCOMPARE(tops[i]->text(), expected[i].first);
+      QStringList items;
+      for (QAction* item : tops[i]->menu()->actions()) {
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        if (!item->isSeparator()) QCOMPARE(item->icon().isNull(), withoutGlyph.contains(item->objectName()));
+      }
+      QCOMPARE(items, expected[i].second);
+    }
+  }
+
+  void openingTheFileAndSetupMenusSwitchesPages() {
+    openMenu("File1");
+    QCOMPARE(currentPage(), QStringLiteral("TabSheet1"));
+    QVERIFY(button("ToolButton6")->isChecked());
+    QVERIFY(!button("ToolButton7")->isChecked());
+    QVERIFY(!child<QAction>("StripTags1")->isEnabled());  // no Keep or Remove entry yet
+    closeMenus();
+
+    window->AddListItem(TagList::Keep, "b");
+    openMenu("HTMLTags1");
+    QCOMPARE(currentPage(), QStringLiteral("Setup"));
+    QVERIFY(!button("ToolButton6")->isChecked());
+    QVERIFY(button("ToolButton7")->isChecked());
+    QVERIFY(child<QAction>("Save1")->isEnabled());
+    closeMenus();
+
+    openMenu("Window1");
+    QCOMPARE(currentPage(), QStringLiteral("Setup"));  // the View menu switches nothing
+    closeMenus();
+  }
+
+  void escapeDuringARealPass_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("linesLeft");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("Yes stops one line later") << QMessageBox::Yes << 101 << "Processing Line : 100";
+    QTest::newRow("No lets it finish") << QMessageBox::No << 3000 << "Processing Line : 3000";
+  }
+  void escapeDuringARealPass() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, linesLeft);
+    QFETCH(QString, progress);
+    fillDocument(3000);
+
+    SeenBox box;
+    bool escapeSent = false;
+    QTimer::singleShot(0, this, [&] {
+      // Runs in the pass's first yield, after line 100.
+      escapeSent = window->Form().FRunning;
+      answerNextBox(answer, box);
+      QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
+
+    QVERIFY(escapeSent);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("You want to stop reading the file?"));
+    QCOMPARE(box.title, QStringLiteral("Stop Reading File"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(window->DocumentLineCount(), std::size_t(linesLeft));
+    QCOMPARE(window->DocumentLine(std::size_t(linesLeft - 1)), "line " + std::to_string(linesLeft));
+    QVERIFY(!window->Form().FRunning);
+    QTRY_COMPARE(child<QLabel>("Panel0")->text(), progress);
+  }
+
+  void closingDuringARealPassStopsItAndThenCloses() {
+    fillDocument(3000);
+    QSignalSpy ended(window.get(), &MainWindow::endRequested);
+    bool closedAtOnce = true;
+    QTimer::singleShot(0, this, [&] { closedAtOnce = window->close(); });
+    QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
+    QVERIFY(!closedAtOnce);
+    QCOMPARE(window->DocumentLineCount(), std::size_t(101));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ended.count(), 1);
+  }
+
+  void f1ShowsTheHelpOfTheHighlightedMenuItem_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("Setup Tags") << "Window1"
+                                << "Setup1"
+                                << "The Setup page";
+    QTest::newRow("Index takes its menu's") << "N3"
+                                            << "Index1"
+                                            << "Using Ombrix";
+    QTest::newRow("Strip Tags") << "File1"
+                                << "StripTags1"
+                                << "The File menu";
+    QTest::newRow("outside the menus") << ""
+                                       << ""
+                                       << "Using Ombrix";
+  }
+  void f1ShowsTheHelpOfTheHighlightedMenuItem() {
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, topic);
+    QWindow* target = window->windowHandle();
+    if (!menu.isEmpty()) {
+      QMenu* popup = openMenu(menu);
+      popup->setActiveAction(child<QAction>(item));
+      target = popup->windowHandle();
+    }
+    QTest::keyClick(target, Qt::Key_F1);
+    QVERIFY(help->Window() && help->Window()->isVisible());
+    QCOMPARE(help->Window()->Browser()->documentTitle(), topic);
+    QVERIFY(!QApplication::activePopupWidget());
+  }
+
+  void theWebLinkOpensThePageOnlyOnOk_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("OK") << QMessageBox::Ok << 1;
+    QTest::newRow("Cancel") << QMessageBox::Cancel << 0;
+  }
+  void theWebLinkOpensThePageOnlyOnOk() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(int, opened);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    SeenBox box;
+    answerNextBox(answer, box);
+    QTest::mouseClick(child<QLabel>("Label7"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Internet connection"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(catcher.opened.size(), opened);
+    if (opened) {
+      const QUrlQuery query(catcher.opened.front());
+      QVERIFY(!query.queryItemValue(QStringLiteral("id")).isEmpty());
+      QCOMPARE(query.queryItemValue(QStringLiteral("v")), QStringLiteral("1.1"));
+    }
+  }
+
+  void keysStillReachTheFocusedControl() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->Form().HTML1Click();
+    auto* memo = child<QPlainTextEdit>("Memo1");
+    memo->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_X);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("x"));
+    QVERIFY(!QApplication::activeModalWidget());  // no pass, no question
+  }
+
+  void theWidgetsKeepEveryByteAndTheListsTheirOrder() {
+    window->ReplaceDocumentLines({"caf\xe9", "", "\xc3\xa9t\xc3\xa9"});
+    QCOMPARE(window->DocumentLineCount(), std::size_t(3));
+    QCOMPARE(window->DocumentLine(0), std::string("caf\xe9"));
+    QCOMPARE(window->DocumentLine(2), std::string("\xc3\xa9t\xc3\xa9"));
+    window->ReplaceDocumentLines({});
+    QCOMPARE(window->DocumentLineCount(), std::size_t(0));
+
+    for (const char* tag : {"b", "A", "c", "a", "\xe9m"}) window->AddListItem(TagList::Remove, tag);
+    QCOMPARE(window->ListItems(TagList::Remove), (std::vector<std::string>{"A", "a", "b", "c", "\xe9m"}));
+    QVERIFY(!window->ListCurrentIndex(TagList::Remove));
+    child<QListWidget>("ListBox2")->item(2)->setSelected(true);
+    QCOMPARE(window->ListCurrentIndex(TagList::Remove), std::optional<std::size_t>(2));
+  }
+
+ private:
+  template <class T>
+  T* child(const QString& name) const {
+    T* found = window->findChild<T*>(name);
+    if (!found) qFatal("no child %s", qPrintable(name));
+    return found;
+  }
+  template <class T>
+  T* child(const char* name) const {
+    return child<T>(QLatin1String(name));
+  }
+  QToolButton* button(const QString& name) const { return child<QToolButton>(name); }
+  QString currentPage() const { return child<QStackedWidget>("PageControl1")->currentWidget()->objectName(); }
+
+  QStringList tabOrder() const {
+    const QStringList names = {"ListBox1", "ListBox2", "Edit1", "ListBox3", "cbNbsp"};
+    QStringList order;
+    QWidget* w = child<QWidget>("ListBox1");
+    do {
+      if (names.contains(w->objectName())) order << w->objectName();
+      w = w->nextInFocusChain();
+    } while (w != child<QWidget>("ListBox1") && order.size() < names.size());
+    return order;
+  }
+
+  // Opens a top menu as a click on its title in the menu bar does.
+  QMenu* openMenu(const QString& name) {
+    QMenu* menu = child<QMenu>(name);
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) qFatal("menu %s did not open", qPrintable(name));
+    return menu;
+  }
+  void closeMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  void fillDocument(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    window->ReplaceDocumentLines(lines);
+  }
+
+  // Answers the next message box to appear with `button`, noting what it showed.
+  void answerNextBox(QMessageBox::StandardButton button, SeenBox& seen) {
+    auto* timer = new QTimer(this);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, [timer, button, &seen] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        timer->stop();
+        timer->deleteLater();
+        seen = {true, box->text(), box->windowTitle(), box->icon()};
+        box->button(button)->click();
+        return;
+      }
+    });
+    timer->start();
+  }
+
+  std::unique_ptr<HelpSystem> help;
+  std::unique_ptr<MainWindow> window;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,285 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleOption>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "ui/program_info.h"
+#include "ui/qt/about_page.h"
+#include "ui/qt/batch_page.h"
+#include "ui/qt/glyphs.h"
+#include "ui/qt/setup_page.h"
+#include "ui/qt/text_codec.h"
+
+namespace ombrix::qt {
+
+namespace {
+constexpr QSize kOuterSize(498, 424);
+
+// A toolbar gap of a given width with the style's divider line in its middle.
+class ToolSeparator : public QWidget {
+ public:
+  ToolSeparator(int width, QWidget* parent) : QWidget(parent) { setFixedWidth(width); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOption option;
+    option.initFrom(this);
+    option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(width() / 2 - 3, 2, 6, height() - 4);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+  }
+};
+
+QString Text(std::string_view text) { return MainWindow::tr(std::string(text).c_str()); }
+
+// The key codes FormKeyDown knows; letters and digits keep their own code.
+int VirtualKey(int qtKey) {
+  if (qtKey == Qt::Key_Escape) return kKeyEscape;
+  if (qtKey == Qt::Key_F1) return kKeyF1;
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+  return 0;
+}
+}  // namespace
+
+MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
+    : QMainWindow(parent), help_(help) {
+  InitResources();
+  form_ = std::make_unique<TForm1>(*this, std::move(arguments));
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(tr(" Ombrix"));
+  setWindowIcon(ProgramIcon());
+  setContextMenuPolicy(Qt::NoContextMenu);  // the toolbar cannot be hidden
+
+  createActions();
+  createMenus();
+  createToolBar();
+  createPages();
+  createStatusBar();
+  resize(kOuterSize);
+  setMinimumSize(400, 300);
+
+  // Keys are seen here before the focused control gets them.
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  forward([this] { form_->FormDestroy(); });
+}
+
+void MainWindow::Create() {
+  forward([this] { form_->FormCreate(); });
+}
+
+void MainWindow::createActions() {
+  for (const MenuEntry& entry : kMainMenu) {
+    if (entry.kind != MenuKind::Item) continue;
+    auto* action = new QAction(Glyph(entry.glyph), Text(entry.caption), this);
+    action->setObjectName(QLatin1String(entry.name.data(), entry.name.size()));
+    // Menu hints are kept but never displayed: menus do not show tooltips.
+    action->setToolTip(Text(entry.hint));
+    action->setData(static_cast<int>(entry.id));
+    const MenuId id = entry.id;
+    connect(action, &QAction::triggered, this, [this, id] { forward([this, id] { form_->Click(id); }); });
+    menuActions_[id] = action;
+  }
+}
+
+void MainWindow::createMenus() {
+  QMenu* menu = nullptr;
+  for (const MenuEntry& entry : kMainMenu) {
+    const QString name = QLatin1String(entry.name.data(), entry.name.size());
+    if (entry.kind == MenuKind::Top) {
+      // No glyph on the bar itself: Qt would show the glyph in place of the caption.
+      menu = menuBar()->addMenu(Text(entry.caption));
+      menu->setObjectName(name);
+      menu->menuAction()->setObjectName(name);
+      menu->menuAction()->setData(static_cast<int>(entry.id));
+      menus_.push_back(menu);
+      menuActions_[entry.id] = menu->menuAction();
+      if (entry.id == MenuId::File1 || entry.id == MenuId::HTMLTags1) {
+        const MenuId id = entry.id;
+        connect(menu, &QMenu::aboutToShow, this, [this, id] { forward([this, id] { form_->HTMLTags1Click(id); }); });
+      }
+    } else if (entry.kind == MenuKind::Separator) {
+      menu->addSeparator()->setObjectName(name);
+    } else {
+      menu->addAction(menuActions_.at(entry.id));
+    }
+  }
+}
+
+void MainWindow::createToolBar() {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setIconSize(QSize(16, 16));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setFixedHeight(33);
+  addToolBar(Qt::TopToolBarArea, bar);
+
+  for (const ToolButtonEntry& entry : kToolBar) {
+    const QString name = QLatin1String(entry.name.data(), entry.name.size());
+    if (entry.separatorWidth > 0) {
+      auto* gap = new ToolSeparator(entry.separatorWidth, bar);
+      gap->setObjectName(name);
+      bar->addWidget(gap);
+      continue;
+    }
+    auto* action = new QAction(Glyph(entry.glyph), Text(entry.caption), bar);
+    action->setObjectName(name);
+    action->setToolTip(Text(entry.hint));
+    action->setCheckable(entry.grouped);
+    const MenuId runs = entry.runs;
+    connect(action, &QAction::triggered, this, [this, runs] { forward([this, runs] { form_->Click(runs); }); });
+    bar->addAction(action);
+    QWidget* button = bar->widgetForAction(action);
+    button->setObjectName(name);
+    button->setFixedSize(24, 24);
+    if (runs == MenuId::HTML1) groupedButtons_[0] = action;
+    if (runs == MenuId::Setup1) groupedButtons_[1] = action;
+  }
+}
+
+void MainWindow::createPages() {
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+
+  auto* view = new QWidget(pages_);
+  view->setObjectName(QStringLiteral("TabSheet1"));
+  memo_ = new QPlainTextEdit(view);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setWordWrapMode(QTextOption::NoWrap);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setStyleHint(QFont::TypeWriter);
+  fixed.setFixedPitch(true);
+  memo_->setFont(fixed);
+  auto* viewLayout = new QVBoxLayout(view);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->addWidget(memo_);
+
+  setup_ = new SetupPage(pages_);
+  about_ = new AboutPage(pages_);
+  batch_ = new BatchPage(pages_);
+  connect(about_, &AboutPage::linkClicked, this, [this] { forward([this] { form_->Label7Click(); }); });
+
+  // In the order of the Page values.
+  pages_->addWidget(view);
+  pages_->addWidget(setup_);
+  pages_->addWidget(about_);
+  pages_->addWidget(batch_);
+  pages_->setCurrentWidget(about_);
+  setCentralWidget(pages_);
+}
+
+void MainWindow::createStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  const char* texts[] = {"Processing Line : ", "Total Lines :", "FileName : "};
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    auto* panel = new QLabel(tr(texts[i]), bar);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    panel->setTextFormat(Qt::PlainText);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    panel->setIndent(3);
+    const bool last = i + 1 == panels_.size();
+    if (!last) panel->setFixedWidth(130);
+    // The last panel reaches to the right end of the bar.
+    bar->addPermanentWidget(panel, last ? 1 : 0);
+    panels_[i] = panel;
+  }
+}
+
+void MainWindow::placeOnScreen() {
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  resize(kOuterSize.width() - frame.left() - frame.right(), kOuterSize.height() - frame.top() - frame.bottom());
+  if (QScreen* screen = this->screen()) {
+    QRect outer(QPoint(), kOuterSize);
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  placeOnScreen();
+  // FormShow runs from the message loop, once the window is on the screen.
+  QTimer::singleShot(0, this, [this] { forward([this] { form_->FormShow(); }); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!form_->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  requestEnd();
+}
+
+void MainWindow::forward(const std::function<void()>& handler) {
+  ++depth_;
+  form_->Guard(handler);
+  --depth_;
+  if (depth_ == 0 && endRequested_ && !endSent_) {
+    endSent_ = true;
+    emit endRequested();
+  }
+}
+
+void MainWindow::requestEnd() {
+  endRequested_ = true;
+  if (depth_ == 0 && !endSent_) {
+    endSent_ = true;
+    emit endRequested();
+  }
+}
+
+bool MainWindow::isOwnWindow(QObject* object) const {
+  auto* window = qobject_cast<QWindow*>(object);
+  if (!window) return false;
+  if (window == windowHandle()) return true;
+  return std::any_of(menus_.begin(), menus_.end(), [window](QMenu* m) { return m->windowHandle() == window; });
+}
+
+QAction* MainWindow::highlightedMenuItem() const {
+  for (QMenu* menu : menus_)
+    if (menu->isVisible()) return menu->activeAction() ? menu->activeAction() : menu->menuAction();
+  // A title of the bar counts only in keyboard menu mode, not under a passing mouse.
+  return menuBar()->hasFocus() ? menuBar()->activeAction() : nullptr;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A key reaches the window's platform window once, before Qt hands it to
+  // the focused control or the open menu; that is where it is looked at.
+  if (event->type() != QEvent::KeyPress || !isOwnWindow(watched)) return QMainWindow::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_F1) {
+    if (QAction* item = highlightedMenuItem()) {
+      const auto id = static_cast<MenuId>(item->data().toInt());
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      forward([this, id] { form_->MenuHelp(id); });
+      return true;
+    }
+  }
+  const int virtualKey = VirtualKey(key);
+  forward([this, virtualKey] { form_->FormKeyDown(virtualKey); });
+  return false;
+}
+
+}  // namespace ombrix::qt

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/form1.h"
+#include "ui/window.h"
+
+namespace ombrix::qt {
+
+class AboutPage;
+class BatchPage;
+class HelpSystem;
+class SetupPage;
+
+// Form1, the program's one window. It owns the widgets, carries out the
+// window operations the logic asks for, and hands every event to its TForm1
+// handler; the rules themselves live in TForm1.
+class MainWindow : public QMainWindow, public ombrix::Window {
+  Q_OBJECT
+
+ public:
+  MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  TForm1& Form() { return *form_; }
+
+  // The window's life as the program entry drives it: creation runs
+  // FormCreate, the first show queues FormShow for the message loop, and
+  // the destructor runs FormDestroy.
+  void Create();
+
+  // ombrix::Window
+  void SetEditorEnabled(bool enabled) override;
+  void SetEditorVisible(bool visible) override;
+  std::size_t DocumentLineCount() const override;
+  std::string DocumentLine(std::size_t index) const override;
+  void ReplaceDocumentLines(std::vector<std::string> lines) override;
+  std::vector<std::string> ListItems(TagList list) const override;
+  void ClearList(TagList list) override;
+  void AddListItem(TagList list, std::string_view text) override;
+  void DeleteListItem(TagList list, std::size_t index) override;
+  std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
+  bool NbspChecked() const override;
+  void SetSelectedTagText(std::string_view text) override;
+  std::string SelectedTagText() const override;
+  void SetStatusText(int panel, std::string_view text) override;
+  void ShowProgress(std::size_t linesDone) override;
+  void ProcessEvents() override;
+  void Pause(int milliseconds) override;
+  void CloseWindow() override;
+  void Terminate() override;
+  void ShowPage(Page page) override;
+  void SetButtonDown(ToolButton button, bool down) override;
+  void SetMenuEnabled(MenuItem item, bool enabled) override;
+  void SetLabelText(Label label, std::string_view text) override;
+  Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override;
+  void ShowError(std::string_view text) override;
+  void HelpContents() override;
+  void HelpForceFile() override;
+  void HelpCommand(std::string_view macro) override;
+  void HelpContext(int context) override;
+  void OpenAddress(std::string_view address) override;
+  bool RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) override;
+  bool RunSaveDialog(FileDialogState& state, std::string& file) override;
+
+ signals:
+  // The program should end: the window was closed or the logic asked for
+  // the end. Sent once, only after every handler under way has returned,
+  // so that an error box shown on the way out is not swept away with it.
+  void endRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createPages();
+  void createStatusBar();
+  void placeOnScreen();
+
+  // Every event reaches its TForm1 handler through here, under the
+  // top-level error display.
+  void forward(const std::function<void()>& handler);
+  void requestEnd();
+  bool isOwnWindow(QObject* object) const;
+  QAction* highlightedMenuItem() const;
+  void drawProgress();
+
+  HelpSystem& help_;
+  std::unique_ptr<TForm1> form_;
+
+  std::map<MenuId, QAction*> menuActions_;
+  std::vector<QMenu*> menus_;
+  std::array<QAction*, 2> groupedButtons_{};  // ToolButton6, ToolButton7
+  QStackedWidget* pages_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  SetupPage* setup_ = nullptr;
+  AboutPage* about_ = nullptr;
+  BatchPage* batch_ = nullptr;
+  std::array<QLabel*, 3> panels_{};
+
+  int depth_ = 0;
+  bool shown_ = false;
+  bool endRequested_ = false;
+  bool endSent_ = false;
+  std::size_t progress_ = 0;
+  bool progressPending_ = false;
+};
+
+}  // namespace ombrix::qt
