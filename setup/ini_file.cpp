@@ -28,6 +28,8 @@ IniFile IniFile::Read(const std::string& path) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
+  // A byte order mark, as some editors write, would hide the first header.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (auto& raw : SplitLines(text)) {
     Line line;
     const std::string_view trimmed = Trim(raw);

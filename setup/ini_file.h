@@ -13,7 +13,8 @@ namespace ombrix {
 // written back in one step. Reading follows the usual profile rules:
 // "[name]" starts a section, "key=value" is an entry, section and key names
 // compare without regard to case, spaces around names, keys and values are
-// dropped, lines starting with ";" and lines that are neither are ignored.
+// dropped, lines starting with ";" and lines that are neither are ignored,
+// and so is a leading UTF-8 byte order mark.
 // Lines this object does not change are written back as they were read.
 class IniFile {
  public:

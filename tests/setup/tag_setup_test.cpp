@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"TD"}},
         // The first of two sections of one name counts.
         HandWritten{"[KeepTags]\n0=A\n[KeepTags]\n0=B\n", {"A"}, {}, {}},
+        HandWritten{"\xEF\xBB\xBF[KeepTags]\r\n0 =A\r\n", {"A"}, {}, {}},
         HandWritten{"\x01\x02 no ini text\n", {}, {}, {}}));
 
 TEST_F(TagSetupTest, LoadOfAMissingFileChangesNothing) {
