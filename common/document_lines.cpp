@@ -1,5 +1,7 @@
 #include "common/document_lines.h"
 
+#include "common/byte_scan.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,8 +43,7 @@ bool LineReader::Next(std::string_view& line) {
     const char* base = buf_.data();
     const char* from = base + begin_ + scan_;
     const char* last = base + end_;
-    const char* stop = from;
-    while (stop != last && *stop != '\n' && *stop != '\r') ++stop;
+    const char* stop = FindAnyOf3(from, last, '\n', '\r', '\n');
     if (stop != last) {
       line = std::string_view(base + begin_, static_cast<std::size_t>(stop - (base + begin_)));
       begin_ = static_cast<std::size_t>(stop - base) + 1;

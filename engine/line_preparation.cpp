@@ -1,55 +1,74 @@
 #include "engine/line_preparation.h"
 
+#include <cstring>
+
+#include "common/byte_scan.h"
+
 namespace ombrix {
 
+// One pass does the three steps at once. A "-->" that overlaps a "<!--" (as
+// in "<!-->") is no comment end once the space follows "<!--", and jumping
+// past the whole "<!--" skips exactly those; inserted spaces never make new
+// markers. Text between markers is copied in runs.
 namespace {
-// True when the line holds "<!--", "-->" or two spaces in a row.
-bool NeedsPreparation(std::string_view line) noexcept {
-  const char* p = line.data();
-  const std::size_t n = line.size();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const char c = p[i];
-    if (c == ' ') {
-      if (p[i + 1] == ' ') return true;
-    } else if (c == '-') {
-      if (p[i + 1] == '-' && i + 2 < n && p[i + 2] == '>') return true;
-    } else if (c == '<') {
-      if (p[i + 1] == '!' && i + 3 < n && p[i + 2] == '-' && p[i + 3] == '-') return true;
+// Writes the prepared text of [p, end) from its first candidate `next` on.
+char* PrepareFrom(const char* p, const char* end, const char* next, char* const start) {
+  char* w = start;
+  auto space = [&w, start] {
+    if (w == start || w[-1] != ' ') *w++ = ' ';
+  };
+  while (p != end) {
+    if (p != next) {
+      // A run without markers or double spaces; only its first space can
+      // meet a space already written.
+      if (*p == ' ' && w != start && w[-1] == ' ') ++p;
+      std::memcpy(w, p, static_cast<std::size_t>(next - p));
+      w += next - p;
+      p = next;
+      if (p == end) break;
     }
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    if (p[0] == '<' && left >= 4 && p[2] == '-' && p[3] == '-') {
+      std::memcpy(w, "<!--", 4);
+      w += 4;
+      space();
+      p += 4;
+    } else if (p[0] == '-' && left >= 3 && p[2] == '>') {
+      space();
+      std::memcpy(w, "-->", 3);
+      w += 3;
+      p += 3;
+    } else if (p[0] == ' ') {
+      space();
+      while (p != end && *p == ' ') ++p;
+    } else {
+      *w++ = *p++;
+    }
+    next = FindPreparationCandidate(p, end);
   }
-  return false;
+  return w;
 }
 }  // namespace
 
 // One pass does the three steps at once. A "-->" that overlaps a "<!--" (as
-// in "<!-->") is not a comment end once the space follows "<!--", and jumping
-// past the whole "<!--" skips exactly those; inserted spaces never create
-// new matches.
+// in "<!-->") is no comment end once the space follows "<!--", and jumping
+// past the whole "<!--" skips exactly those; inserted spaces never make new
+// markers. Text between markers is copied in runs.
 std::string_view PrepareLine(std::string_view line, std::string& scratch) {
-  if (!NeedsPreparation(line)) return line;
-  scratch.clear();
-  scratch.reserve(line.size() + 8);
   const char* p = line.data();
-  const std::size_t n = line.size();
-  auto put = [&scratch](char c) {
-    if (c == ' ' && !scratch.empty() && scratch.back() == ' ') return;
-    scratch.push_back(c);
-  };
-  for (std::size_t i = 0; i < n;) {
-    if (p[i] == '<' && i + 3 < n && p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
-      scratch.append("<!--");
-      put(' ');
-      i += 4;
-    } else if (p[i] == '-' && i + 2 < n && p[i + 1] == '-' && p[i + 2] == '>') {
-      put(' ');
-      scratch.append("-->");
-      i += 3;
-    } else {
-      put(p[i]);
-      ++i;
-    }
-  }
+  const char* const end = p + line.size();
+  const char* next = FindPreparationCandidate(p, end);
+  if (next == end) return line;
+  scratch.resize(PreparedCapacity(line.size()));
+  const char* w = PrepareFrom(p, end, next, scratch.data());
+  scratch.resize(static_cast<std::size_t>(w - scratch.data()));
   return scratch;
+}
+
+std::size_t PrepareLineTo(std::string_view line, char* out) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  return static_cast<std::size_t>(PrepareFrom(p, end, FindPreparationCandidate(p, end), out) - out);
 }
 
 }  // namespace ombrix

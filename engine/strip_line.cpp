@@ -1,83 +1,148 @@
 #include "engine/strip_line.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "common/byte_scan.h"
 #include "common/text.h"
 
 namespace ombrix {
 
 namespace {
-// The scan looks up to this far past the line's end instead of testing the
-// length at each look-ahead; the padding is spaces.
-constexpr std::size_t kPadding = 10;
-}  // namespace
+// Names of up to seven bytes, folded to capitals, packed with their length
+// into one number: most tag names fit, and a lookup is then a few integer
+// comparisons instead of string comparisons.
+constexpr std::size_t kShortName = 7;
 
-LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames)
-    : removeSet_(removeSet), emptyNames_(emptyNames), removeComments_(removeSet.Contains("<!--")) {
-  for (const auto& name : removeSet.Names()) longestName_ = std::max(longestName_, name.size());
-  for (const auto& name : emptyNames) longestName_ = std::max(longestName_, name.size());
+std::uint64_t ShortKey(std::string_view folded) noexcept {
+  std::uint64_t key = static_cast<std::uint64_t>(folded.size()) << 56;
+  for (std::size_t k = 0; k < folded.size(); ++k)
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(folded[k])) << (8 * k);
+  return key;
 }
 
-bool LineFilter::IsEmptyName(std::string_view name) const noexcept {
-  for (const auto& entry : emptyNames_)
-    if (SameText(entry, name)) return true;
-  return false;
+std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+}  // namespace
+
+void TagLookup::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& s : old) {
+    if (s.key == 0) continue;
+    std::size_t k = SlotOf(s.key, slots_.size() - 1);
+    while (slots_[k].key != 0) k = (k + 1) & (slots_.size() - 1);
+    slots_[k] = s;
+  }
+}
+
+void TagLookup::Add(std::string_view name, std::uint8_t list) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiUpper(c);
+  longest_ = std::max(longest_, folded.size());
+  if (folded.empty()) {
+    emptyName_ |= list;
+  } else if (folded.size() <= kShortName) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::uint64_t key = ShortKey(folded);
+    std::size_t k = SlotOf(key, slots_.size() - 1);
+    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & (slots_.size() - 1);
+    if (slots_[k].key == 0) ++used_;
+    slots_[k].key = key;
+    slots_[k].lists |= list;
+  } else {
+    auto it = std::lower_bound(long_.begin(), long_.end(), folded,
+                               [](const auto& e, const std::string& k) { return e.first < k; });
+    if (it != long_.end() && it->first == folded)
+      it->second |= list;
+    else
+      long_.insert(it, {std::move(folded), list});
+  }
+}
+
+std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
+  if (folded.empty()) return emptyName_;
+  if (folded.size() <= kShortName) {
+    const std::uint64_t key = ShortKey(folded);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
+      if (slots_[k].key == key) return slots_[k].lists;
+      if (slots_[k].key == 0) return 0;
+    }
+  }
+  auto it = std::lower_bound(long_.begin(), long_.end(), folded,
+                             [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
+  return (it != long_.end() && it->first == folded) ? it->second : 0;
+}
+
+LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames) {
+  for (const auto& name : removeSet.Names()) names_.Add(name, TagLookup::kRemove);
+  for (const auto& name : emptyNames) names_.Add(name, TagLookup::kEmpty);
+  removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
 }
 
 // Positions are 0-based here: p[len] is the first padding space.
-std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, std::string& result) {
+std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char*& w) {
   ScanState& s = state;
   // Tag start.
   if (p[i] == '<' && !s.inComment) {
     if (p[i + 1] == '!' && p[i + 2] == '-') {
       if (removeComments_) s.inComment = true;
     } else {
-      s.tagName.clear();
-      bool closingSlash = false;
       // A name longer than every list entry can match none of them, so the
       // read stops there; a long run of "<" then costs no more than text.
-      bool tooLong = false;
-      for (std::size_t j = i + 1; p[j] != ' ' && p[j] != '>'; ++j) {
+      const std::size_t longest = names_.Longest();
+      char folded[kShortName + 1];
+      std::string longName;
+      std::size_t nameLen = 0;
+      bool closingSlash = false, tooLong = false;
+      std::size_t j = i + 1;
+      for (; p[j] != ' ' && p[j] != '>'; ++j) {
         if (p[j] == '/') {
           closingSlash = true;
-        } else if (s.tagName.size() == longestName_) {
+        } else if (nameLen == longest) {
           tooLong = true;
           break;
         } else {
-          s.tagName.push_back(p[j]);
+          const char c = AsciiUpper(p[j]);
+          if (nameLen < kShortName) folded[nameLen] = c;
+          if (longest > kShortName) longName.push_back(c);
+          ++nameLen;
         }
       }
       if (!tooLong) {
-        if (removeSet_.Contains(s.tagName)) s.skippingTag = true;
-        if (IsEmptyName(s.tagName)) {
+        const std::string_view key = nameLen <= kShortName ? std::string_view(folded, nameLen) : longName;
+        const std::uint8_t lists = names_.Find(key);
+        if (lists & TagLookup::kRemove) s.skippingTag = true;
+        if (lists & TagLookup::kEmpty) {
           s.emptyingTag = true;
-          result.push_back('<');
-          if (closingSlash) result.push_back('/');
-          result.append(s.tagName);
-          result.push_back(' ');
+          // The head keeps the name's case from the document.
+          s.tagName.clear();
+          for (std::size_t k = i + 1; k < j; ++k)
+            if (p[k] != '/') s.tagName.push_back(p[k]);
+          *w++ = '<';
+          if (closingSlash) *w++ = '/';
+          std::memcpy(w, s.tagName.data(), s.tagName.size());
+          w += s.tagName.size();
+          *w++ = ' ';
         }
       }
     }
   }
-  // Emptying: drop up to the ">", which the copy step then writes.
+  // Emptying: drop up to the ">", which the copy step then writes. The
+  // padding holds no ">", so a tag open at the line's end stops there.
   if (s.emptyingTag) {
-    const void* gt = i < len ? std::memchr(p + i, '>', len - i) : nullptr;
-    if (gt) {
-      i = static_cast<std::size_t>(static_cast<const char*>(gt) - p);
-      s.emptyingTag = false;
-    } else if (i < len) {
-      i = len;
-    }
+    if (i < len) i = static_cast<std::size_t>(FindByte(p + i, p + len, '>') - p);
+    if (p[i] == '>') s.emptyingTag = false;
   }
   // Skipping: drop up to and including the ">".
   if (s.skippingTag) {
-    const void* gt = i < len ? std::memchr(p + i, '>', len - i) : nullptr;
-    if (gt) {
-      i = static_cast<std::size_t>(static_cast<const char*>(gt) - p) + 1;
+    if (i < len) i = static_cast<std::size_t>(FindByte(p + i, p + len, '>') - p);
+    if (p[i] == '>') {
       s.skippingTag = false;
-    } else if (i < len) {
-      i = len;
+      ++i;
     }
   }
   // Comment end: looks at the three characters after i, not at i.
@@ -86,23 +151,31 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, std:
     i += 4;
   }
   // Copy.
-  if (!s.inComment && p[i] != '\n' && p[i] != '\r') result.push_back(p[i]);
+  if (!s.inComment && p[i] != '\n' && p[i] != '\r') *w++ = p[i];
   return i + 1;
 }
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {
-  const std::size_t len = line.size();
   padded_.assign(line);
   padded_.append(kPadding, ' ');
-  const char* p = padded_.data();
+  StripPadded(padded_.data(), line.size(), result);
+}
+
+void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result) {
+  // Every emptied head is at most one longer than the text it replaces, so
+  // twice the line is room enough; the scan then writes through a pointer.
+  const std::size_t before = result.size();
+  result.resize(before + 2 * len + 2 * kPadding);
+  char* const start = result.data() + before;
+  char* w = start;
   std::size_t i = 0;
   while (i < len) {
     const ScanState& s = state;
     if (!s.inComment && !s.skippingTag && !s.emptyingTag) {
       // Plain text: copy the run up to the next "<", dropping CR and LF.
-      std::size_t j = i;
-      while (j < len && p[j] != '<' && p[j] != '\r' && p[j] != '\n') ++j;
-      result.append(p + i, j - i);
+      const std::size_t j = static_cast<std::size_t>(FindAnyOf3(p + i, p + len, '<', '\r', '\n') - p);
+      std::memcpy(w, p + i, j - i);
+      w += j - i;
       i = j;
       if (i >= len) break;
       if (p[i] != '<') {
@@ -113,11 +186,12 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
       // Nothing happens inside a removed comment until the position just
       // before its "-->".
       const std::size_t q = std::string_view(p, len).find("-->", i + 1);
-      if (q == std::string_view::npos) return;
+      if (q == std::string_view::npos) break;
       i = q - 1;
     }
-    i = Step(p, i, len, result);
+    i = Step(p, i, len, w);
   }
+  result.resize(before + static_cast<std::size_t>(w - start));
 }
 
 }  // namespace ombrix

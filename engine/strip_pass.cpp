@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/byte_scan.h"
 #include "engine/line_preparation.h"
 
 namespace ombrix {
@@ -9,50 +10,77 @@ namespace ombrix {
 StripPass::StripPass(const TagSet& removeSet, std::vector<std::string> emptyNames)
     : emptyNames_(std::move(emptyNames)), filter_(removeSet, emptyNames_) {}
 
-void RemoveNbsp(std::string& text) {
-  std::size_t at = text.find('&');
-  if (at == std::string::npos) return;
-  std::size_t w = at;
-  for (std::size_t r = at; r < text.size();) {
-    if (text[r] == '&' && r + 6 <= text.size() && (text[r + 1] | 0x20) == 'n' && (text[r + 2] | 0x20) == 'b' &&
-        (text[r + 3] | 0x20) == 's' && (text[r + 4] | 0x20) == 'p' && text[r + 5] == ';') {
-      r += 6;
-    } else {
-      text[w++] = text[r++];
-    }
+namespace {
+// The next "&nbsp;" in [p, end), ignoring case; nullptr when none.
+const char* FindNbsp(const char* p, const char* end) {
+  while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))))) {
+    if (end - p >= 6 && (p[1] | 0x20) == 'n' && (p[2] | 0x20) == 'b' && (p[3] | 0x20) == 's' && (p[4] | 0x20) == 'p' &&
+        p[5] == ';')
+      return p;
+    ++p;
   }
-  text.resize(w);
+  return nullptr;
+}
+}  // namespace
+
+void RemoveNbsp(std::string& text) {
+  char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* match = FindNbsp(start, end);
+  if (!match) return;
+  char* w = const_cast<char*>(match);
+  while (match) {
+    const char* from = match + 6;
+    match = FindNbsp(from, end);
+    const char* stop = match ? match : end;
+    std::memmove(w, from, static_cast<std::size_t>(stop - from));
+    w += stop - from;
+  }
+  text.resize(static_cast<std::size_t>(w - start));
 }
 
-void DeleteSpacesBeforeGt(std::string_view text, std::string& out) {
-  out.clear();
-  std::size_t spaces = 0;  // a run of spaces not yet written
-  for (const char c : text) {
-    if (c == ' ') {
-      ++spaces;
-      continue;
-    }
-    if (c != '>') out.append(spaces, ' ');
-    spaces = 0;
-    out.push_back(c);
+void DeleteSpacesBeforeGt(std::string& text) {
+  char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* r = FindPair(start, end, ' ', '>');
+  if (r == end) return;
+  char* w = const_cast<char*>(r);
+  for (;;) {
+    // Drop the run of spaces in front of this ">" and keep the ">".
+    while (w != start && w[-1] == ' ') --w;
+    *w++ = '>';
+    r += 2;
+    const char* next = FindPair(r, end, ' ', '>');
+    const std::size_t run = static_cast<std::size_t>((next == end ? end : next) - r);
+    std::memmove(w, r, run);
+    w += run;
+    if (next == end) break;
+    r = next;
   }
-  out.append(spaces, ' ');
+  text.resize(static_cast<std::size_t>(w - start));
 }
 
 bool StripPass::Feed(std::string_view line, bool removeNbsp, std::string_view& out) {
-  const std::string_view prepared = PrepareLine(line, prepared_);
+  if (emitted_) {
+    pending_.clear();
+    emitted_ = false;
+  }
+  // Prepared straight into a buffer with the filter's padding after it.
+  prepared_.resize(PreparedCapacity(line.size()) + LineFilter::kPadding);
+  const std::size_t len = PrepareLineTo(line, prepared_.data());
+  std::memset(prepared_.data() + len, ' ', LineFilter::kPadding);
   filtered_.clear();
-  filter_.StripLine(prepared, filtered_);
+  filter_.StripPadded(prepared_.data(), len, filtered_);
   if (removeNbsp) RemoveNbsp(filtered_);
   if (pending_.empty())
     pending_.swap(filtered_);
   else
     pending_ += filtered_;
   if (filter_.state.emptyingTag || pending_.empty()) return false;
-  DeleteSpacesBeforeGt(pending_, output_);
-  pending_.clear();
-  if (output_ == " " || output_ == "  ") return false;
-  out = output_;
+  DeleteSpacesBeforeGt(pending_);
+  emitted_ = true;  // the pending text is consumed either way
+  if (pending_ == " " || pending_ == "  ") return false;
+  out = pending_;
   return true;
 }
 

@@ -26,17 +26,18 @@ class StripPass {
 
   const ScanState& State() const noexcept { return filter_.state; }
   // Text held back while an emptied tag is still open.
-  const std::string& PendingLine() const noexcept { return pending_; }
+  std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_; }
 
  private:
   std::vector<std::string> emptyNames_;
   LineFilter filter_;
-  std::string prepared_, filtered_, pending_, output_;
+  std::string prepared_, filtered_, pending_;
+  bool emitted_ = false;  // pending_ holds the line last handed out
 };
 
 // Removes every "&nbsp;", matched without regard to case, left to right.
 void RemoveNbsp(std::string& text);
 // Deletes every space that stands in front of a ">", whole runs included.
-void DeleteSpacesBeforeGt(std::string_view text, std::string& out);
+void DeleteSpacesBeforeGt(std::string& text);
 
 }  // namespace ombrix

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ombrix {
+
+// Fast searches over 8-bit text, sixteen bytes at a time where the
+// processor allows. The strip pass spends most of its time looking for the
+// few bytes that matter, so these carry its speed.
+
+// The first byte in [p, end) equal to a, b or c; end when there is none.
+inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, char c) noexcept {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(static_cast<unsigned>(bits));
+  }
+#endif
+  for (; p != end; ++p)
+    if (*p == a || *p == b || *p == c) return p;
+  return end;
+}
+
+inline const char* FindByte(const char* p, const char* end, char a) noexcept { return FindAnyOf3(p, end, a, a, a); }
+
+// The first position q in [p, end - 1) with q[0] == a and q[1] == b.
+inline const char* FindPair(const char* p, const char* end, char a, char b) noexcept {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (; end - p >= 17; p += 16) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i m = _mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb));
+    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(static_cast<unsigned>(bits));
+  }
+#endif
+  for (; end - p >= 2; ++p)
+    if (p[0] == a && p[1] == b) return p;
+  return end;
+}
+
+// The first position that may start "<!--", "-->" or a run of two spaces:
+// "<!", "--" or "  ". Callers check the whole marker there.
+inline const char* FindPreparationCandidate(const char* p, const char* end) noexcept {
+#if defined(__SSE2__)
+  const __m128i sp = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), lt = _mm_set1_epi8('<'), bang = _mm_set1_epi8('!');
+  for (; end - p >= 17; p += 16) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(x0, sp), _mm_cmpeq_epi8(x1, sp));
+    const __m128i dashes = _mm_and_si128(_mm_cmpeq_epi8(x0, dash), _mm_cmpeq_epi8(x1, dash));
+    const __m128i opens = _mm_and_si128(_mm_cmpeq_epi8(x0, lt), _mm_cmpeq_epi8(x1, bang));
+    if (const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(spaces, dashes), opens)))
+      return p + __builtin_ctz(static_cast<unsigned>(bits));
+  }
+#endif
+  for (; end - p >= 2; ++p)
+    if ((p[0] == ' ' && p[1] == ' ') || (p[0] == '-' && p[1] == '-') || (p[0] == '<' && p[1] == '!')) return p;
+  return end;
+}
+
+}  // namespace ombrix
