@@ -228,6 +228,40 @@ class MainWindowTest : public QObject {
     QCOMPARE(ended.count(), 1);
   }
 
+  void aRejectedArgumentAsksThenEndsTheProgram() {
+    MainWindow started(*help, {"page.HTML"});
+    QSignalSpy ended(&started, &MainWindow::endRequested);
+    SeenBox box;
+    answerNextBox(QMessageBox::Ok, box);
+    started.Create();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("The selected file is of an unknown type.\nThe program will terminate."));
+    QCOMPARE(box.title, QStringLiteral("Ombrix: Unknown File Type"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.HTML"));
+  }
+
+  void aFailedConversionClosesTheWindowThenShowsTheErrorThenEnds() {
+    QTemporaryDir dir;
+    const std::string missing = dir.filePath(QStringLiteral("missing.html")).toStdString();
+    MainWindow started(*help, {missing});
+    QSignalSpy ended(&started, &MainWindow::endRequested);
+    QStringList events;
+    connect(&started, &MainWindow::endRequested, this, [&] { events << QStringLiteral("end"); });
+    SeenBox box;
+    answerNextBox(QMessageBox::Ok, box, [&] {
+      events << (started.isVisible() ? QStringLiteral("error over the window") : QStringLiteral("error"));
+    });
+    started.Create();
+    started.show();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(events, QStringList({"error", "end"}));
+    QCOMPARE(box.text, QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(missing)));
+    QCOMPARE(box.title, QStringLiteral("Ombrix"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+  }
+
   void f1ShowsTheHelpOfTheHighlightedMenuItem_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
@@ -357,17 +391,19 @@ class MainWindowTest : public QObject {
     window->ReplaceDocumentLines(lines);
   }
 
-  // Answers the next message box to appear with `button`, noting what it showed.
-  void answerNextBox(QMessageBox::StandardButton button, SeenBox& seen) {
+  // Answers the next message box to appear with `button`, noting what it
+  // showed; `onSeen` runs while the box is still up.
+  void answerNextBox(QMessageBox::StandardButton button, SeenBox& seen, std::function<void()> onSeen = {}) {
     auto* timer = new QTimer(this);
     timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [timer, button, &seen] {
+    connect(timer, &QTimer::timeout, this, [timer, button, &seen, onSeen] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box || !box->isVisible()) continue;
         timer->stop();
         timer->deleteLater();
         seen = {true, box->text(), box->windowTitle(), box->icon()};
+        if (onSeen) onSeen();
         box->button(button)->click();
         return;
       }

@@ -13,8 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
-#include "ui/program_info.h"
 #include "ui/qt/about_page.h"
 #include "ui/qt/batch_page.h"
 #include "ui/qt/glyphs.h"
@@ -44,11 +44,10 @@ class ToolSeparator : public QWidget {
 
 QString Text(std::string_view text) { return MainWindow::tr(std::string(text).c_str()); }
 
-// The key codes FormKeyDown knows; letters and digits keep their own code.
+// The key codes FormKeyDown acts on; it ignores every other key.
 int VirtualKey(int qtKey) {
   if (qtKey == Qt::Key_Escape) return kKeyEscape;
   if (qtKey == Qt::Key_F1) return kKeyF1;
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
   return 0;
 }
 }  // namespace
@@ -236,18 +235,18 @@ void MainWindow::forward(const std::function<void()>& handler) {
   ++depth_;
   form_->Guard(handler);
   --depth_;
-  if (depth_ == 0 && endRequested_ && !endSent_) {
-    endSent_ = true;
-    emit endRequested();
-  }
+  sendEndWhenIdle();
 }
 
 void MainWindow::requestEnd() {
   endRequested_ = true;
-  if (depth_ == 0 && !endSent_) {
-    endSent_ = true;
-    emit endRequested();
-  }
+  sendEndWhenIdle();
+}
+
+void MainWindow::sendEndWhenIdle() {
+  if (depth_ > 0 || !endRequested_ || endSent_) return;
+  endSent_ = true;
+  emit endRequested();
 }
 
 bool MainWindow::isOwnWindow(QObject* object) const {
@@ -277,6 +276,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  // While a menu is open or the menu bar has the keyboard, keys are the menu's.
+  if (QApplication::activePopupWidget() || menuBar()->hasFocus()) return false;
   const int virtualKey = VirtualKey(key);
   forward([this, virtualKey] { form_->FormKeyDown(virtualKey); });
   return false;

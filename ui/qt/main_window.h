@@ -97,6 +97,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   // top-level error display.
   void forward(const std::function<void()>& handler);
   void requestEnd();
+  void sendEndWhenIdle();
   bool isOwnWindow(QObject* object) const;
   QAction* highlightedMenuItem() const;
   void drawProgress();
