@@ -30,6 +30,33 @@ inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, ch
 
 inline const char* FindByte(const char* p, const char* end, char a) noexcept { return FindAnyOf3(p, end, a, a, a); }
 
+// How many readable bytes the *Padded searches need after `end`. They load
+// whole blocks past the end instead of finishing byte by byte, which
+// matters for short lines.
+constexpr std::size_t kScanSlack = 16;
+
+// FindAnyOf3 for a range followed by kScanSlack readable bytes.
+inline const char* FindAnyOf3Padded(const char* p, const char* end, char a, char b, char c) noexcept {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  for (; p < end; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    if (const int bits = _mm_movemask_epi8(m)) {
+      const char* q = p + __builtin_ctz(static_cast<unsigned>(bits));
+      return q < end ? q : end;
+    }
+  }
+  return end;
+#else
+  return FindAnyOf3(p, end, a, b, c);
+#endif
+}
+
+inline const char* FindBytePadded(const char* p, const char* end, char a) noexcept {
+  return FindAnyOf3Padded(p, end, a, a, a);
+}
+
 // The first position q in [p, end - 1) with q[0] == a and q[1] == b.
 inline const char* FindPair(const char* p, const char* end, char a, char b) noexcept {
 #if defined(__SSE2__)

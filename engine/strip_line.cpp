@@ -62,16 +62,17 @@ void TagLookup::Add(std::string_view name, std::uint8_t list) {
   }
 }
 
-std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
-  if (folded.empty()) return emptyName_;
-  if (folded.size() <= kShortName) {
-    const std::uint64_t key = ShortKey(folded);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
-      if (slots_[k].key == key) return slots_[k].lists;
-      if (slots_[k].key == 0) return 0;
-    }
+std::uint8_t TagLookup::FindShort(std::uint64_t key) const noexcept {
+  if (key == 0) return emptyName_;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
+    if (slots_[k].key == key) return slots_[k].lists;
+    if (slots_[k].key == 0) return 0;
   }
+}
+
+std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
+  if (folded.size() <= kShortName) return FindShort(ShortKey(folded));
   auto it = std::lower_bound(long_.begin(), long_.end(), folded,
                              [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
   return (it != long_.end() && it->first == folded) ? it->second : 0;
@@ -93,28 +94,37 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
     } else {
       // A name longer than every list entry can match none of them, so the
       // read stops there; a long run of "<" then costs no more than text.
+      // Short names are packed into their lookup key as they are read.
       const std::size_t longest = names_.Longest();
-      char folded[kShortName + 1];
-      std::string longName;
+      std::uint64_t key = 0;
       std::size_t nameLen = 0;
       bool closingSlash = false, tooLong = false;
       std::size_t j = i + 1;
-      for (; p[j] != ' ' && p[j] != '>'; ++j) {
-        if (p[j] == '/') {
+      for (;; ++j) {
+        const char c = p[j];
+        if (c == ' ' || c == '>') break;
+        if (c == '/') {
           closingSlash = true;
-        } else if (nameLen == longest) {
+          continue;
+        }
+        if (nameLen == longest) {
           tooLong = true;
           break;
-        } else {
-          const char c = AsciiUpper(p[j]);
-          if (nameLen < kShortName) folded[nameLen] = c;
-          if (longest > kShortName) longName.push_back(c);
-          ++nameLen;
         }
+        if (nameLen < kShortName)
+          key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
+        ++nameLen;
       }
       if (!tooLong) {
-        const std::string_view key = nameLen <= kShortName ? std::string_view(folded, nameLen) : longName;
-        const std::uint8_t lists = names_.Find(key);
+        std::uint8_t lists;
+        if (nameLen <= kShortName) {
+          lists = names_.FindShort(key | (static_cast<std::uint64_t>(nameLen) << 56));
+        } else {
+          longName_.clear();
+          for (std::size_t k = i + 1; k < j; ++k)
+            if (p[k] != '/') longName_.push_back(AsciiUpper(p[k]));
+          lists = names_.Find(longName_);
+        }
         if (lists & TagLookup::kRemove) s.skippingTag = true;
         if (lists & TagLookup::kEmpty) {
           s.emptyingTag = true;
@@ -134,12 +144,12 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
   // Emptying: drop up to the ">", which the copy step then writes. The
   // padding holds no ">", so a tag open at the line's end stops there.
   if (s.emptyingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindByte(p + i, p + len, '>') - p);
+    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') s.emptyingTag = false;
   }
   // Skipping: drop up to and including the ">".
   if (s.skippingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindByte(p + i, p + len, '>') - p);
+    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') {
       s.skippingTag = false;
       ++i;
@@ -157,23 +167,21 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {
   padded_.assign(line);
-  padded_.append(kPadding, ' ');
+  padded_.append(kPadding + kScanSlack, ' ');
   StripPadded(padded_.data(), line.size(), result);
 }
 
 void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result) {
   // Every emptied head is at most one longer than the text it replaces, so
   // twice the line is room enough; the scan then writes through a pointer.
-  const std::size_t before = result.size();
-  result.resize(before + 2 * len + 2 * kPadding);
-  char* const start = result.data() + before;
+  char* const start = out_.Room(2 * len + 2 * kPadding);
   char* w = start;
   std::size_t i = 0;
   while (i < len) {
     const ScanState& s = state;
     if (!s.inComment && !s.skippingTag && !s.emptyingTag) {
       // Plain text: copy the run up to the next "<", dropping CR and LF.
-      const std::size_t j = static_cast<std::size_t>(FindAnyOf3(p + i, p + len, '<', '\r', '\n') - p);
+      const std::size_t j = static_cast<std::size_t>(FindAnyOf3Padded(p + i, p + len, '<', '\r', '\n') - p);
       std::memcpy(w, p + i, j - i);
       w += j - i;
       i = j;
@@ -191,7 +199,7 @@ void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result
     }
     i = Step(p, i, len, w);
   }
-  result.resize(before + static_cast<std::size_t>(w - start));
+  result.append(start, static_cast<std::size_t>(w - start));
 }
 
 }  // namespace ombrix

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/scratch_buffer.h"
 #include "common/tag_set.h"
 
 namespace ombrix {
@@ -32,6 +33,9 @@ class TagLookup {
   void Add(std::string_view name, std::uint8_t list);
   // The lists holding `folded`, which must already be in capitals.
   std::uint8_t Find(std::string_view folded) const noexcept;
+  // The same for a name of up to seven bytes packed as its key: byte k of
+  // the name in bits 8k, its length in the top byte.
+  std::uint8_t FindShort(std::uint64_t key) const noexcept;
   std::size_t Longest() const noexcept { return longest_; }
 
  private:
@@ -61,7 +65,8 @@ class LineFilter {
 
   // Scans one prepared line and appends its filtered text to `result`.
   void StripLine(std::string_view line, std::string& result);
-  // The same for a line of `len` bytes at `p` that kPadding spaces follow.
+  // The same for a line of `len` bytes at `p` that kPadding spaces follow,
+  // and then kScanSlack more readable bytes.
   void StripPadded(const char* p, std::size_t len, std::string& result);
 
   ScanState state;
@@ -72,7 +77,8 @@ class LineFilter {
 
   TagLookup names_;
   bool removeComments_ = false;
-  std::string padded_;
+  std::string padded_, longName_;
+  ScratchBuffer out_;
 };
 
 }  // namespace ombrix

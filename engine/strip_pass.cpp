@@ -66,11 +66,11 @@ bool StripPass::Feed(std::string_view line, bool removeNbsp, std::string_view& o
     emitted_ = false;
   }
   // Prepared straight into a buffer with the filter's padding after it.
-  prepared_.resize(PreparedCapacity(line.size()) + LineFilter::kPadding);
-  const std::size_t len = PrepareLineTo(line, prepared_.data());
-  std::memset(prepared_.data() + len, ' ', LineFilter::kPadding);
+  char* const prepared = prepared_.Room(PreparedCapacity(line.size()) + LineFilter::kPadding + kScanSlack);
+  const std::size_t len = PrepareLineTo(line, prepared);
+  std::memset(prepared + len, ' ', LineFilter::kPadding + kScanSlack);
   filtered_.clear();
-  filter_.StripPadded(prepared_.data(), len, filtered_);
+  filter_.StripPadded(prepared, len, filtered_);
   if (removeNbsp) RemoveNbsp(filtered_);
   if (pending_.empty())
     pending_.swap(filtered_);

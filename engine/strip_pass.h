@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/scratch_buffer.h"
 #include "common/tag_set.h"
 #include "engine/strip_line.h"
 
@@ -31,7 +32,8 @@ class StripPass {
  private:
   std::vector<std::string> emptyNames_;
   LineFilter filter_;
-  std::string prepared_, filtered_, pending_;
+  ScratchBuffer prepared_;
+  std::string filtered_, pending_;
   bool emitted_ = false;  // pending_ holds the line last handed out
 };
 
