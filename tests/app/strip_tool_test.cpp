@@ -9,14 +9,14 @@ namespace {
 using test::RunStripTool;
 
 TEST(StripTool, FiltersStandardInputToStandardOutput) {
-  const auto r = RunStripTool({"--remove", "font", "--empty", "td", "--nbsp", "--lf", "-"},
+  const auto r = RunStripTool({"--no-setup", "--remove", "font", "--empty", "td", "--nbsp", "--lf", "-"},
                               "<font color=red>Hi</font> there&nbsp;!\r\n\r\n<td\nwidth=5>x\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Hi there!\n<td>x\n");
   EXPECT_EQ(r.err, "");
 
   // CR LF by default, and the empty name removes a "<" that names nothing.
-  const auto crlf = RunStripTool({"--remove", ""}, "a < b> c\n");
+  const auto crlf = RunStripTool({"--no-setup", "--remove", ""}, "a < b> c\n");
   EXPECT_EQ(crlf.out, "a  c\r\n");
 }
 
@@ -38,7 +38,7 @@ TEST_F(StripToolFiles, ConvertsEveryFileItCanAndReportsTheOthers) {
   WriteBytes("a.html", "<b>one</b>\n");
   WriteBytes("c.htm", "<b>two</b>\n");
   std::filesystem::create_directory(dir_ / "folder");
-  const auto r = RunStripTool({"--remove", "b", "a.html", "missing.html", "folder", "c.htm"}, "", dir_.string());
+  const auto r = RunStripTool({"--no-setup", "--remove", "b", "a.html", "missing.html", "folder", "c.htm"}, "", dir_.string());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ReadBytes("a.html"), "one \r\n");
   EXPECT_EQ(ReadBytes("a.~tml"), "<b>one</b>\n");
