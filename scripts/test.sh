@@ -4,7 +4,7 @@
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
-configure "$BUILD"
+configure "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
 cmake --build "$BUILD" -j "$JOBS"
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 
