@@ -29,10 +29,18 @@ ToolResult RunStripTool(const std::vector<std::string>& args, const std::string&
   std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-run-XXXXXX").string();
   const std::filesystem::path io = ::mkdtemp(pattern.data());
   std::ofstream(io / "in", std::ios::binary) << input;
-  std::string cmd = "cd " + Quote(folder) + " && " + Quote(OMBRIX_STRIP_EXE);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " <" + Quote((io / "in").string()) + " >" + Quote((io / "out").string()) + " 2>" +
-         Quote((io / "err").string());
+  std::string cmd = "cd ";
+  cmd += Quote(folder);
+  cmd += " && ";
+  cmd += Quote(OMBRIX_STRIP_EXE);
+  for (const auto& a : args) {
+    cmd += ' ';
+    cmd += Quote(a);
+  }
+  for (const auto& [redirect, name] : {std::pair{" <", "in"}, {" >", "out"}, {" 2>", "err"}}) {
+    cmd += redirect;
+    cmd += Quote((io / name).string());
+  }
   const int raw = std::system(cmd.c_str());
   ToolResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
