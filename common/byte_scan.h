@@ -53,20 +53,41 @@ inline const char* FindAnyOf3Padded(const char* p, const char* end, char a, char
 #endif
 }
 
+// Copies n bytes in whole blocks: both sides must have kScanSlack bytes of
+// room past the n, which short runs between tags then copy without a call.
+inline void CopyRun(char* to, const char* from, std::size_t n) noexcept {
+#if defined(__SSE2__)
+  for (std::size_t k = 0; k < n; k += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+#else
+  std::memcpy(to, from, n);
+#endif
+}
+
 inline const char* FindBytePadded(const char* p, const char* end, char a) noexcept {
   return FindAnyOf3Padded(p, end, a, a, a);
 }
 
-// The first position q in [p, end - 1) with q[0] == a and q[1] == b.
-inline const char* FindPair(const char* p, const char* end, char a, char b) noexcept {
+// The first position q in [p, end - 1) with q[0] == a and q[1] == b. When
+// the bytes from `lo` on are readable (lo <= p), the last part of the range
+// is searched by one block that overlaps the bytes before p.
+inline const char* FindPair(const char* p, const char* end, char a, char b, const char* lo = nullptr) noexcept {
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  for (; end - p >= 17; p += 16) {
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    const __m128i m = _mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb));
-    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(static_cast<unsigned>(bits));
+  auto pairs = [&](const char* q) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb))));
+  };
+  for (; end - p >= 17; p += 16)
+    if (const unsigned bits = pairs(p)) return p + __builtin_ctz(bits);
+  if (end - p >= 2 && lo && end - lo >= 17) {
+    const char* q = end - 17;
+    const unsigned bits = pairs(q) & (~0u << (p - q));
+    return bits ? q + __builtin_ctz(bits) : end;
   }
+#else
+  (void)lo;
 #endif
   for (; end - p >= 2; ++p)
     if (p[0] == a && p[1] == b) return p;
@@ -74,19 +95,28 @@ inline const char* FindPair(const char* p, const char* end, char a, char b) noex
 }
 
 // The first position that may start "<!--", "-->" or a run of two spaces:
-// "<!", "--" or "  ". Callers check the whole marker there.
-inline const char* FindPreparationCandidate(const char* p, const char* end) noexcept {
+// "<!", "--" or "  ". Callers check the whole marker there. `lo` as for
+// FindPair.
+inline const char* FindPreparationCandidate(const char* p, const char* end, const char* lo = nullptr) noexcept {
 #if defined(__SSE2__)
   const __m128i sp = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), lt = _mm_set1_epi8('<'), bang = _mm_set1_epi8('!');
-  for (; end - p >= 17; p += 16) {
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  auto candidates = [&](const char* q) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
     const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(x0, sp), _mm_cmpeq_epi8(x1, sp));
     const __m128i dashes = _mm_and_si128(_mm_cmpeq_epi8(x0, dash), _mm_cmpeq_epi8(x1, dash));
     const __m128i opens = _mm_and_si128(_mm_cmpeq_epi8(x0, lt), _mm_cmpeq_epi8(x1, bang));
-    if (const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(spaces, dashes), opens)))
-      return p + __builtin_ctz(static_cast<unsigned>(bits));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(spaces, dashes), opens)));
+  };
+  for (; end - p >= 17; p += 16)
+    if (const unsigned bits = candidates(p)) return p + __builtin_ctz(bits);
+  if (end - p >= 2 && lo && end - lo >= 17) {
+    const char* q = end - 17;
+    const unsigned bits = candidates(q) & (~0u << (p - q));
+    return bits ? q + __builtin_ctz(bits) : end;
   }
+#else
+  (void)lo;
 #endif
   for (; end - p >= 2; ++p)
     if ((p[0] == ' ' && p[1] == ' ') || (p[0] == '-' && p[1] == '-') || (p[0] == '<' && p[1] == '!')) return p;

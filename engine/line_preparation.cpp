@@ -13,6 +13,7 @@ namespace ombrix {
 namespace {
 // Writes the prepared text of [p, end) from its first candidate `next` on.
 char* PrepareFrom(const char* p, const char* end, const char* next, char* const start) {
+  const char* const lo = p;
   char* w = start;
   auto space = [&w, start] {
     if (w == start || w[-1] != ' ') *w++ = ' ';
@@ -44,7 +45,7 @@ char* PrepareFrom(const char* p, const char* end, const char* next, char* const 
     } else {
       *w++ = *p++;
     }
-    next = FindPreparationCandidate(p, end);
+    next = FindPreparationCandidate(p, end, lo);
   }
   return w;
 }
@@ -57,7 +58,7 @@ char* PrepareFrom(const char* p, const char* end, const char* next, char* const 
 std::string_view PrepareLine(std::string_view line, std::string& scratch) {
   const char* p = line.data();
   const char* const end = p + line.size();
-  const char* next = FindPreparationCandidate(p, end);
+  const char* next = FindPreparationCandidate(p, end, p);
   if (next == end) return line;
   scratch.resize(PreparedCapacity(line.size()));
   const char* w = PrepareFrom(p, end, next, scratch.data());
@@ -68,7 +69,7 @@ std::string_view PrepareLine(std::string_view line, std::string& scratch) {
 std::size_t PrepareLineTo(std::string_view line, char* out) {
   const char* p = line.data();
   const char* const end = p + line.size();
-  return static_cast<std::size_t>(PrepareFrom(p, end, FindPreparationCandidate(p, end), out) - out);
+  return static_cast<std::size_t>(PrepareFrom(p, end, FindPreparationCandidate(p, end, p), out) - out);
 }
 
 }  // namespace ombrix

@@ -128,14 +128,12 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
         if (lists & TagLookup::kRemove) s.skippingTag = true;
         if (lists & TagLookup::kEmpty) {
           s.emptyingTag = true;
-          // The head keeps the name's case from the document.
-          s.tagName.clear();
-          for (std::size_t k = i + 1; k < j; ++k)
-            if (p[k] != '/') s.tagName.push_back(p[k]);
+          // The head keeps the name's case from the document; a "/" among
+          // its characters moves in front of it.
           *w++ = '<';
           if (closingSlash) *w++ = '/';
-          std::memcpy(w, s.tagName.data(), s.tagName.size());
-          w += s.tagName.size();
+          for (std::size_t k = i + 1; k < j; ++k)
+            if (p[k] != '/') *w++ = p[k];
           *w++ = ' ';
         }
       }
@@ -174,7 +172,7 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
 void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result) {
   // Every emptied head is at most one longer than the text it replaces, so
   // twice the line is room enough; the scan then writes through a pointer.
-  char* const start = out_.Room(2 * len + 2 * kPadding);
+  char* const start = out_.Room(2 * len + 2 * kPadding + kScanSlack);
   char* w = start;
   std::size_t i = 0;
   while (i < len) {
@@ -182,7 +180,7 @@ void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result
     if (!s.inComment && !s.skippingTag && !s.emptyingTag) {
       // Plain text: copy the run up to the next "<", dropping CR and LF.
       const std::size_t j = static_cast<std::size_t>(FindAnyOf3Padded(p + i, p + len, '<', '\r', '\n') - p);
-      std::memcpy(w, p + i, j - i);
+      CopyRun(w, p + i, j - i);
       w += j - i;
       i = j;
       if (i >= len) break;

@@ -16,12 +16,8 @@ struct ScanState {
   bool inComment = false;    // inside a removed comment
   bool skippingTag = false;  // inside a tag of the Remove list
   bool emptyingTag = false;  // inside a tag of the Empty list, head written
-  std::string tagName;       // the name of the tag emptied last
 
-  void Clear() {
-    inComment = skippingTag = emptyingTag = false;
-    tagName.clear();
-  }
+  void Clear() { inComment = skippingTag = emptyingTag = false; }
 };
 
 // The names of the Remove and Empty lists in one table, compared without

@@ -42,7 +42,7 @@ void RemoveNbsp(std::string& text) {
 void DeleteSpacesBeforeGt(std::string& text) {
   char* const start = text.data();
   const char* const end = start + text.size();
-  const char* r = FindPair(start, end, ' ', '>');
+  const char* r = FindPair(start, end, ' ', '>', start);
   if (r == end) return;
   char* w = const_cast<char*>(r);
   for (;;) {
@@ -50,7 +50,7 @@ void DeleteSpacesBeforeGt(std::string& text) {
     while (w != start && w[-1] == ' ') --w;
     *w++ = '>';
     r += 2;
-    const char* next = FindPair(r, end, ' ', '>');
+    const char* next = FindPair(r, end, ' ', '>', start);
     const std::size_t run = static_cast<std::size_t>((next == end ? end : next) - r);
     std::memmove(w, r, run);
     w += run;
@@ -79,7 +79,8 @@ bool StripPass::Feed(std::string_view line, bool removeNbsp, std::string_view& o
   if (filter_.state.emptyingTag || pending_.empty()) return false;
   DeleteSpacesBeforeGt(pending_);
   emitted_ = true;  // the pending text is consumed either way
-  if (pending_ == " " || pending_ == "  ") return false;
+  // A text of one or two spaces is as blank as an empty one.
+  if (pending_.size() <= 2 && pending_.find_first_not_of(' ') == std::string::npos) return false;
   out = pending_;
   return true;
 }

@@ -39,24 +39,24 @@ std::string ReferenceStripLine(const std::string& line, ScanState& s, const std:
                                const std::vector<std::string>& emptyList) {
   const std::string P = " " + line + std::string(10, ' ');  // P[1] is the first character
   const std::size_t L = line.size();
-  std::string result, closingSlash;
+  std::string result, closingSlash, tagName;  // the name read last; its value between lines does not matter
   for (std::size_t i = 1; i <= L; ++i) {
     if (P[i] == '<' && !s.inComment) {
       if (P[i + 1] == '!' && P[i + 2] == '-') {
         if (InList(removeList, "<!--")) s.inComment = true;
       } else {
-        s.tagName.clear();
+        tagName.clear();
         closingSlash.clear();
         for (std::size_t j = i + 1; P[j] != ' ' && P[j] != '>'; ++j) {
           if (P[j] == '/')
             closingSlash.assign(1, '/');
           else
-            s.tagName += P[j];
+            tagName += P[j];
         }
-        if (InList(removeList, s.tagName)) s.skippingTag = true;
-        if (InList(emptyList, s.tagName)) {
+        if (InList(removeList, tagName)) s.skippingTag = true;
+        if (InList(emptyList, tagName)) {
           s.emptyingTag = true;
-          result += "<" + closingSlash + s.tagName + " ";
+          result += "<" + closingSlash + tagName + " ";
         }
       }
     }
