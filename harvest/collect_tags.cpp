@@ -8,10 +8,14 @@
 
 namespace ombrix {
 
+void HarvestPass::Append(const char* text, std::size_t size) {
+  RawTag.append(text, size);
+  for (std::size_t i = 0; i < size; ++i)
+    if (text[i] != ' ' && text[i] != '/' && text[i] != '>') rawName_.push_back(AsciiUpper(text[i]));
+}
+
 void HarvestPass::TakeName() {
-  TagName.clear();
-  for (const char c : RawTag)
-    if (c != ' ' && c != '/' && c != '>') TagName.push_back(AsciiUpper(c));
+  TagName = rawName_;
   Collect(TagName);
 }
 
@@ -51,7 +55,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
     } else if (!InComment && !TagName.empty()) {
       std::size_t stop = k;
       while (stop < end && b[stop] != '<' && b[stop] != '>') ++stop;
-      RawTag.append(b + k, stop - k);
+      Append(b + k, stop - k);
       if (stop == end) return;
       k = stop;
     }
@@ -63,6 +67,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
         InTag = true;
         TagName.clear();
         RawTag.clear();
+        rawName_.clear();
       }
       ++k;  // the "<" itself is never collected
     }
@@ -72,11 +77,12 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
     }
     if (InTag) {
       const char c = b[k];
-      RawTag.push_back(c);
+      Append(&c, 1);
       if (TagName.empty() && (c == ' ' || c == '>' || (c == '-' && RawTag == "<--"))) TakeName();
       if (c == '>') {
         TagName.clear();
         RawTag.clear();
+        rawName_.clear();
         InTag = false;
       }
     }

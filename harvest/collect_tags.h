@@ -28,7 +28,13 @@ class HarvestPass {
  private:
   void TakeName();
   void Collect(std::string_view name);
+  // Adds characters to RawTag and to its name form alongside.
+  void Append(const char* text, std::size_t size);
 
+  // RawTag as a name: letters in capitals, without spaces, "/" and ">".
+  // Kept as RawTag grows, so taking the name again and again while it is
+  // empty ("< / / /") costs nothing per take.
+  std::string rawName_;
   TagSet& tagSet_;
   // Names already in the set, by a hash of their bytes: most names recur
   // all through a file, and a hit spares the binary search.

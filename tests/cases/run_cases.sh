@@ -52,5 +52,23 @@ check unclosed-comment 2 --remove '<!--'
 { printf '<td'; for i in $(seq 20000); do printf '\nwidth=%d' "$i"; done; printf '>x\n'; } >"$work/in"
 check emptied-tag-over-many-lines 6 --empty td
 
+# The harvester over inputs that re-take a tag's name at every space or run
+# one tag over a huge line.
+harvest() {
+  local name=$1 expected=$2
+  local got
+  got=$("$tool" --no-setup --lf --harvest "$work/in" | wc -l)
+  if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "case $name failed: $got names, expected $expected"
+  fi
+}
+{ printf '<'; yes ' /' | head -n 300000 | tr -d '\n'; printf '>\n'; } >"$work/in"
+harvest harvest-unnamed-tag-with-many-spaces 1
+{ printf '<'; head -c 3000000 /dev/zero | tr '\0' 'a'; printf ' <b x'; head -c 3000000 /dev/zero | tr '\0' 'c'; printf '>\n'; } >"$work/in"
+harvest harvest-huge-tags 2
+
 echo "$passed passed, $failed failed"
 [[ $failed == 0 ]]
