@@ -92,4 +92,51 @@ std::string ToBytes(const QString& text) {
   return out;
 }
 
+namespace {
+bool BreaksParagraph(char32_t cp) { return cp == QChar::ParagraphSeparator || cp == 0xFDD0 || cp == 0xFDD1; }
+
+bool ShowsAsText(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    if (static_cast<unsigned char>(line[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = ValidSequence(line, i, cp);
+    if (len == 0 || BreaksParagraph(cp)) return false;
+    i += len;
+  }
+  return true;
+}
+}  // namespace
+
+TextForm DocumentForm(const std::vector<std::string>& lines) {
+  for (const auto& line : lines)
+    if (!ShowsAsText(line)) return TextForm::Bytes;
+  return TextForm::Utf8;
+}
+
+QString ToQt(std::string_view bytes, TextForm form) {
+  if (form == TextForm::Utf8) return ToQt(bytes);
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text, TextForm form) {
+  if (form == TextForm::Utf8) return ToBytes(text);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u <= 0xFF) {
+      out += static_cast<char>(u);
+    } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      out += ToBytes(text.mid(i, 2));
+      ++i;
+    } else {
+      out += ToBytes(QString(QChar(u)));
+    }
+  }
+  return out;
+}
+
 }  // namespace ombrix::qt
