@@ -42,8 +42,22 @@ void TForm1::Command(const std::function<void()>& handler) {
 
 void TForm1::Click(MenuId item) {
   switch (item) {
+    case MenuId::New1:
+      return Command([this] { New1Click(); });
+    case MenuId::OpenHTML1:
+      return Command([this] { OpenHTML1Click(); });
     case MenuId::StripTags1:
       return Command([this] { StripTags1Click(); });
+    case MenuId::SaveMemo:
+      return Command([this] { SaveMemoClick(); });
+    case MenuId::TagsFromHTMLFile:
+      return Command([this] { TagsFromHTMLFileClick(); });
+    case MenuId::Load1:
+      return Command([this] { Load1Click(); });
+    case MenuId::Save1:
+      return Command([this] { Save1Click(); });
+    case MenuId::Clear1:
+      return Command([this] { Clear1Click(); });
     case MenuId::Close1:
       return Guard([this] { Button2Click(); });
     case MenuId::HTML1:

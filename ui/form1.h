@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,23 @@ class TForm1 {
   void Index1Click();
   void Label7Click();
 
+  // Document and setup commands.
+  void New1Click();
+  void OpenHTML1Click();
   void StripTags1Click();
+  void SaveMemoClick();
   void Button2Click();
+  void TagsFromHTMLFileClick();
+  void Load1Click();
+  void Save1Click();
+  void Clear1Click();
+
+  // Tag list editing; the three lists share these handlers. A drag or drop
+  // source that is not one of the lists is nullopt, and so is a drop target.
+  void ListBox1MouseDown(TagList sender, MouseButton button);
+  bool ListBox1DragOver(TagList sender, std::optional<TagList> source);
+  void ListBox1DragDrop(std::optional<TagList> target, std::optional<TagList> source);
+  void ListBox1Click(TagList sender);
 
   // Runs a handler under the top-level error display: any exception ends the
   // handler and is shown as a message, never passed on to the toolkit.
@@ -92,6 +108,10 @@ class TForm1 {
   };
 
   PassFields Fields() { return {FRunning, FTagSet}; }
+  // The branch of OpenHTML1Click for two or more files: each is converted
+  // in place in turn, with its progress on the batch page.
+  void ConvertBatch(const std::vector<std::string>& files);
+  std::vector<std::string> DocumentLines() const;
 
   Window& window_;
   std::vector<std::string> arguments_;

@@ -62,12 +62,4 @@ void TForm1::Label7Click() {
     window_.OpenAddress(ProgramPageAddress());
 }
 
-void TForm1::StripTags1Click() {
-  HTMLTags1Click(MenuId::File1);
-  BusyScope busy(*this);
-  StripDocument(window_, Fields(), FOutputLines);
-}
-
-void TForm1::Button2Click() { window_.CloseWindow(); }
-
 }  // namespace ombrix

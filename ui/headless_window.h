@@ -16,7 +16,7 @@ class HeadlessWindow : public Window {
  public:
   std::vector<std::string> document;
   std::array<std::vector<std::string>, 3> lists;
-  std::array<std::optional<std::size_t>, 3> current;
+  std::array<std::optional<std::size_t>, 3> current;  // each list's current entry
   bool nbsp = false;
   std::string selectedTag;
 
@@ -31,6 +31,7 @@ class HeadlessWindow : public Window {
   void AddListItem(TagList list, std::string_view text) override;
   void DeleteListItem(TagList list, std::size_t index) override;
   std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
+  void BeginListDrag(TagList) override {}
 
   bool NbspChecked() const override { return nbsp; }
   void SetSelectedTagText(std::string_view text) override { selectedTag = text; }

@@ -20,6 +20,7 @@ enum class Label { FileCount, FileName };       // the batch page's Label9 and L
 enum class Buttons { YesNo, OkCancel, Ok };
 enum class Icon { Question, Error, Information };
 enum class Answer { Yes, No, Ok, Cancel };
+enum class MouseButton { Left, Right, Middle };
 
 // The state of one of the two shared file dialogs; it lives as long as the
 // window and keeps what a command set in it for the next command.
@@ -42,12 +43,17 @@ class Window {
   virtual void ReplaceDocumentLines(std::vector<std::string> lines) = 0;
 
   // Tag lists. AddListItem sorts the entry into place; CurrentIndex is the
-  // entry the handlers read (none in an empty or unselected list).
+  // entry the handlers read (none in an empty or unselected list). As in a
+  // real list box the current entry stays the same entry while others are
+  // added or deleted, so its index shifts; deleting it leaves none current.
   virtual std::vector<std::string> ListItems(TagList list) const = 0;
   virtual void ClearList(TagList list) = 0;
   virtual void AddListItem(TagList list, std::string_view text) = 0;
   virtual void DeleteListItem(TagList list, std::size_t index) = 0;
   virtual std::optional<std::size_t> ListCurrentIndex(TagList list) const = 0;
+  // Arms a drag of the list just pressed on: it becomes active once the
+  // mouse has moved the platform's drag distance with the button held.
+  virtual void BeginListDrag(TagList list) = 0;
   std::size_t ListCount(TagList list) const { return ListItems(list).size(); }
 
   virtual bool NbspChecked() const = 0;

@@ -14,9 +14,9 @@
 #include "ui/qt/help_system.h"
 #include "ui/qt/help_window.h"
 #include "ui/qt/main_window.h"
+#include "window_harness.h"
 
 using ombrix::TagList;
-using ombrix::qt::HelpSystem;
 using ombrix::qt::MainWindow;
 
 namespace {
@@ -39,22 +39,12 @@ class UrlCatcher : public QObject {
   void open(const QUrl& url) { opened << url; }
 };
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   Q_OBJECT
 
  private slots:
-  void init() {
-    help = std::make_unique<HelpSystem>();
-    help->SetHelpFile(QStringLiteral(":/help/ombrix.help"));
-    window = std::make_unique<MainWindow>(*help, std::vector<std::string>{});
-    window->Create();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-  }
-  void cleanup() {
-    window.reset();
-    help.reset();
-  }
+  void init() { OpenWindow(); }
+  void cleanup() { CloseWindow(); }
 
   void builtWithItsControlsAndTexts() {
     QCOMPARE(window->windowTitle(), QStringLiteral(" Ombrix"));
@@ -349,19 +339,6 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  template <class T>
-  T* child(const QString& name) const {
-    T* found = window->findChild<T*>(name);
-    if (!found) qFatal("no child %s", qPrintable(name));
-    return found;
-  }
-  template <class T>
-  T* child(const char* name) const {
-    return child<T>(QLatin1String(name));
-  }
-  QToolButton* button(const QString& name) const { return child<QToolButton>(name); }
-  QString currentPage() const { return child<QStackedWidget>("PageControl1")->currentWidget()->objectName(); }
-
   QStringList tabOrder() const {
     const QStringList names = {"ListBox1", "ListBox2", "Edit1", "ListBox3", "cbNbsp"};
     QStringList order;
@@ -410,9 +387,6 @@ class MainWindowTest : public QObject {
     });
     timer->start();
   }
-
-  std::unique_ptr<HelpSystem> help;
-  std::unique_ptr<MainWindow> window;
 };
 
 QTEST_MAIN(MainWindowTest)

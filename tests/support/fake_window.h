@@ -42,6 +42,7 @@ class FakeWindow : public HeadlessWindow {
   bool closed = false;
   bool terminated = false;
   std::vector<FileDialogState> openDialogsShown, saveDialogsShown;
+  std::vector<TagList> dragsArmed;
 
   // Scripts.
   std::deque<Answer> answers;                 // answers to Ask, in order
@@ -60,6 +61,7 @@ class FakeWindow : public HeadlessWindow {
     if (onEvents) onEvents(*this);
   }
   void Pause(int) override { ++pauses; }
+  void BeginListDrag(TagList list) override { dragsArmed.push_back(list); }
   void CloseWindow() override { closed = true; }
   void Terminate() override { terminated = true; }
   void ShowPage(Page p) override { page = p; }

@@ -175,6 +175,7 @@ void MainWindow::createPages() {
   about_ = new AboutPage(pages_);
   batch_ = new BatchPage(pages_);
   connect(about_, &AboutPage::linkClicked, this, [this] { forward([this] { form_->Label7Click(); }); });
+  connectTagLists();
 
   // In the order of the Page values.
   pages_->addWidget(view);
@@ -183,6 +184,32 @@ void MainWindow::createPages() {
   pages_->addWidget(batch_);
   pages_->setCurrentWidget(about_);
   setCentralWidget(pages_);
+}
+
+void MainWindow::connectTagLists() {
+  for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) {
+    TagListBox* box = setup_->List(list);
+    connect(box, &TagListBox::pressed, this, [this, list](Qt::MouseButton button) {
+      const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
+                                  : button == Qt::RightButton ? MouseButton::Right
+                                                              : MouseButton::Middle;
+      forward([this, list, pressed] { form_->ListBox1MouseDown(list, pressed); });
+    });
+    connect(box, &TagListBox::userSelectionChanged, this,
+            [this, list] { forward([this, list] { form_->ListBox1Click(list); }); });
+    connect(box, &TagListBox::dragMoved, this, [this, list, box](QPoint at) {
+      bool allowed = false;
+      forward([&] {
+        // Anything but a tag list refuses the drop.
+        if (const auto target = setup_->ListAt(at)) allowed = form_->ListBox1DragOver(*target, list);
+      });
+      box->ShowDropAllowed(allowed);
+    });
+    connect(box, &TagListBox::dropped, this, [this, list](QPoint at) {
+      const std::optional<TagList> target = setup_->ListAt(at);
+      forward([this, list, target] { form_->Command([=, this] { form_->ListBox1DragDrop(target, list); }); });
+    });
+  }
 }
 
 void MainWindow::createStatusBar() {

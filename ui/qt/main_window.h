@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/form1.h"
+#include "ui/qt/text_codec.h"
 #include "ui/window.h"
 
 namespace ombrix::qt {
@@ -51,6 +52,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void AddListItem(TagList list, std::string_view text) override;
   void DeleteListItem(TagList list, std::size_t index) override;
   std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
+  void BeginListDrag(TagList list) override;
   bool NbspChecked() const override;
   void SetSelectedTagText(std::string_view text) override;
   std::string SelectedTagText() const override;
@@ -91,6 +93,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void createToolBar();
   void createPages();
   void createStatusBar();
+  void connectTagLists();
   void placeOnScreen();
 
   // Every event reaches its TForm1 handler through here, under the
@@ -114,6 +117,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   AboutPage* about_ = nullptr;
   BatchPage* batch_ = nullptr;
   std::array<QLabel*, 3> panels_{};
+  TextForm documentForm_ = TextForm::Utf8;  // how the editor's text maps to bytes
 
   int depth_ = 0;
   bool shown_ = false;

@@ -48,14 +48,15 @@ std::size_t MainWindow::DocumentLineCount() const {
 std::string MainWindow::DocumentLine(std::size_t index) const {
   const QTextBlock block = memo_->document()->findBlockByNumber(static_cast<int>(index));
   if (!block.isValid()) throw std::out_of_range("line index out of bounds");
-  return ToBytes(block.text());
+  return ToBytes(block.text(), documentForm_);
 }
 
 void MainWindow::ReplaceDocumentLines(std::vector<std::string> lines) {
+  documentForm_ = DocumentForm(lines);
   QString text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += QLatin1Char('\n');
-    text += ToQt(lines[i]);
+    text += ToQt(lines[i], documentForm_);
   }
   memo_->setPlainText(text);
 }
@@ -80,7 +81,21 @@ void MainWindow::AddListItem(TagList list, std::string_view text) {
 void MainWindow::DeleteListItem(TagList list, std::size_t index) {
   QListWidget* box = setup_->List(list);
   if (index >= static_cast<std::size_t>(box->count())) throw std::out_of_range("list index out of bounds");
+  const std::optional<std::size_t> current = ListCurrentIndex(list);
+  const QPersistentModelIndex kept =
+      current && *current != index ? box->model()->index(static_cast<int>(*current), 0) : QModelIndex();
+  const bool single = box->selectionMode() == QAbstractItemView::SingleSelection;
   delete box->takeItem(static_cast<int>(index));
+  // Qt makes a neighbour of a deleted current entry current, and selects it
+  // in a single-selection list. Here the current entry stays the one it
+  // was, or there is none, so a later drag moves nothing the user did not pick.
+  QItemSelectionModel* selection = box->selectionModel();
+  if (kept.isValid()) {
+    selection->setCurrentIndex(kept, single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+  } else {
+    selection->clearCurrentIndex();
+    if (single) selection->clearSelection();
+  }
 }
 
 std::optional<std::size_t> MainWindow::ListCurrentIndex(TagList list) const {
@@ -94,6 +109,8 @@ std::optional<std::size_t> MainWindow::ListCurrentIndex(TagList list) const {
   if (selected.isEmpty()) return std::nullopt;
   return static_cast<std::size_t>(box->row(selected.front()));
 }
+
+void MainWindow::BeginListDrag(TagList list) { setup_->List(list)->BeginDrag(); }
 
 bool MainWindow::NbspChecked() const { return setup_->Nbsp()->isChecked(); }
 

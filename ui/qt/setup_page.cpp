@@ -1,5 +1,6 @@
 #include "ui/qt/setup_page.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -17,11 +18,10 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Setup"));
   const char* names[] = {"ListBox1", "ListBox2", "ListBox3"};
   for (std::size_t i = 0; i < lists_.size(); ++i) {
-    auto* list = new QListWidget(this);
+    auto* list = new TagListBox(this);
     list->setObjectName(QLatin1String(names[i]));
     // The Keep list lets the user pick several tags, each click toggling one.
     list->setSelectionMode(i == 0 ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
     list->setMinimumWidth(140);
     lists_[i] = list;
@@ -59,6 +59,13 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
   setTabOrder(lists_[1], edit1_);
   setTabOrder(edit1_, lists_[2]);
   setTabOrder(lists_[2], cbNbsp_);
+}
+
+std::optional<TagList> SetupPage::ListAt(QPoint globalPos) const {
+  for (QWidget* w = QApplication::widgetAt(globalPos); w; w = w->parentWidget())
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+      if (w == lists_[i]) return static_cast<TagList>(i);
+  return std::nullopt;
 }
 
 }  // namespace ombrix::qt

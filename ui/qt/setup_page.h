@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <array>
+#include <optional>
+
+#include "ui/qt/tag_list_box.h"
 
 #include "ui/window.h"
 
@@ -18,12 +21,14 @@ class SetupPage : public QWidget {
  public:
   explicit SetupPage(QWidget* parent = nullptr);
 
-  QListWidget* List(TagList list) const { return lists_[static_cast<std::size_t>(list)]; }
+  TagListBox* List(TagList list) const { return lists_[static_cast<std::size_t>(list)]; }
+  // The tag list under a point of the screen, if any.
+  std::optional<TagList> ListAt(QPoint globalPos) const;
   QLineEdit* SelectedTag() const { return edit1_; }
   QCheckBox* Nbsp() const { return cbNbsp_; }
 
  private:
-  std::array<QListWidget*, 3> lists_{};
+  std::array<TagListBox*, 3> lists_{};
   QLineEdit* edit1_ = nullptr;
   QCheckBox* cbNbsp_ = nullptr;
 };

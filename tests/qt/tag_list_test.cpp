@@ -1,0 +1,117 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+#include "ui/qt/tag_list_box.h"
+#include "window_harness.h"
+
+using ombrix::TagList;
+using Names = std::vector<std::string>;
+
+// Drives the tag lists with the mouse through the window's platform window,
+// so presses, the implicit grab and the drop point go the way a user's do.
+class TagListTest : public QObject, protected ombrix::test::WindowHarness {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    OpenWindow();
+    for (const char* tag : {"BODY", "TABLE", "TD"}) window->AddListItem(TagList::Keep, tag);
+    window->AddListItem(TagList::Remove, "FONT");
+    window->Form().Click(ombrix::MenuId::Setup1);
+    QCoreApplication::processEvents();
+  }
+  void cleanup() { CloseWindow(); }
+
+  void aDragMovesThePressedKeepEntryToTheRemoveList() {
+    QListWidget* keep = child<QListWidget>("ListBox1");
+    click(keep, 0);  // a plain click: BODY selected and shown
+    QCOMPARE(edit1(), QStringLiteral("BODY"));
+
+    press(keep, 1);  // toggles TABLE on and makes it current
+    const QPoint start = at(keep, 1);
+    const int distance = QApplication::startDragDistance();
+    moveTo(start + QPoint(distance - 1, 0));
+    QVERIFY(!keepBox()->Dragging());
+    moveTo(start + QPoint(distance, 0));
+    QVERIFY(keepBox()->Dragging());
+    QListWidget* remove = child<QListWidget>("ListBox2");
+    const QPoint target = remove->viewport()->mapTo(window.get(), remove->viewport()->rect().center());
+    moveTo(target);
+    QCOMPARE(keep->viewport()->cursor().shape(), Qt::DragMoveCursor);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, target);
+
+    QCOMPARE(window->ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
+    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "TD"}));
+    QCOMPARE(edit1(), QString());
+    QVERIFY(keep->item(0)->isSelected());  // the other selected entry stays
+    QVERIFY(!window->ListCurrentIndex(TagList::Keep));
+    QCOMPARE(keep->viewport()->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void aDragFromTheRemoveListLeavesNothingSelectedThere() {
+    window->AddListItem(TagList::Remove, "SPAN");
+    QListWidget* remove = child<QListWidget>("ListBox2");
+    QListWidget* empty = child<QListWidget>("ListBox3");
+    drag(remove, 0, empty);
+    QCOMPARE(window->ListItems(TagList::Empty), Names{"FONT"});
+    QCOMPARE(window->ListItems(TagList::Remove), Names{"SPAN"});
+    QVERIFY(remove->selectedItems().isEmpty());  // not the neighbour Qt would pick
+    QVERIFY(!window->ListCurrentIndex(TagList::Remove));
+  }
+
+  void nothingMovesWithoutALeftButtonDragOntoAList_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("ontoAList");
+    QTest::newRow("right button") << Qt::RightButton << true;
+    QTest::newRow("released outside the lists") << Qt::LeftButton << false;
+  }
+  void nothingMovesWithoutALeftButtonDragOntoAList() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, ontoAList);
+    QListWidget* keep = child<QListWidget>("ListBox1");
+    QWidget* target = ontoAList ? child<QListWidget>("ListBox2")->viewport() : child<QWidget>("Label3");
+    const QPoint end = target->mapTo(window.get(), target->rect().center());
+    QTest::mousePress(window->windowHandle(), button, {}, at(keep, 2));
+    moveTo(end);
+    // Over anything but a list the cursor says no drop.
+    if (!ontoAList) QCOMPARE(keepBox()->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(window->windowHandle(), button, {}, end);
+    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "TABLE", "TD"}));
+    QCOMPARE(window->ListItems(TagList::Remove), Names{"FONT"});
+  }
+
+  void keysThatMoveTheCurrentEntryShowIt() {
+    QListWidget* keep = child<QListWidget>("ListBox1");
+    click(keep, 0);
+    QTest::keyClick(keep, Qt::Key_Down);
+    QCOMPARE(edit1(), QStringLiteral("TABLE"));
+  }
+
+ private:
+  ombrix::qt::TagListBox* keepBox() const { return child<ombrix::qt::TagListBox>("ListBox1"); }
+  QString edit1() const { return child<QLineEdit>("Edit1")->text(); }
+  // The middle of a list's row, in the window's coordinates.
+  QPoint at(QListWidget* list, int row) const {
+    return list->viewport()->mapTo(window.get(), list->visualItemRect(list->item(row)).center());
+  }
+  void press(QListWidget* list, int row) {
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(list, row));
+  }
+  void click(QListWidget* list, int row) {
+    press(list, row);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(list, row));
+  }
+  // QTest sends a move with the buttons its last press left held.
+  void moveTo(QPoint pos) { QTest::mouseMove(window->windowHandle(), pos); }
+  void drag(QListWidget* from, int row, QListWidget* to) {
+    press(from, row);
+    const QPoint end = to->viewport()->mapTo(window.get(), to->viewport()->rect().center());
+    moveTo(at(from, row) + QPoint(0, QApplication::startDragDistance()));
+    moveTo(end);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, end);
+  }
+};
+
+QTEST_MAIN(TagListTest)
+#include "tag_list_test.moc"

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+#include "ui/form1.h"
+
+namespace ombrix {
+namespace {
+
+using test::FakeWindow;
+using Names = std::vector<std::string>;
+
+constexpr const char* kPage = "<FONT size=2>Hi</FONT>\n<P>there</P>\n";
+constexpr const char* kStripped = "Hi \r\n<P>there</P>\r\n";
+
+class BatchTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    window.Items(TagList::Remove) = {"FONT"};
+  }
+  // Picks these files in "&Open HTML", which converts them as a batch.
+  void RunBatch(const Names& names) {
+    Names files;
+    for (const auto& name : names) files.push_back(Path(name));
+    window.openDialogResults.push_back({true, files});
+    form.Click(MenuId::OpenHTML1);
+  }
+  std::string Lines(int count) const {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+  }
+
+  FakeWindow window;
+  TForm1 form{window, {}, ""};
+};
+
+TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
+  WriteBytes("a.html", kPage);
+  WriteBytes("b.htm", kPage);
+  window.document = {"open document"};
+  window.SetStatusText(1, "Total Lines : 9");
+  form.FTagSourceFile = "t.htm";
+
+  // What the window shows while it processes its events before each file.
+  struct Seen {
+    std::string fileCount, fileName, panel2;
+    bool editorVisible;
+    Page page;
+  };
+  std::vector<Seen> seen;
+  window.onEvents = [&](FakeWindow& w) {
+    seen.push_back({w.labels[Label::FileCount], w.labels[Label::FileName], w.status[2], w.editorVisible, w.page});
+  };
+  RunBatch({"a.html", "b.htm"});
+
+  EXPECT_TRUE(window.errors.empty());
+  for (const char* name : {"a.html", "b.htm"}) EXPECT_EQ(ReadBytes(name), kStripped) << name;
+  EXPECT_EQ(ReadBytes("a.~tml"), kPage);
+  EXPECT_EQ(ReadBytes("b.~tm"), kPage);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].fileCount, "1 of 2 Files Converted");
+  EXPECT_EQ(seen[0].fileName, "FileName :a.html");
+  EXPECT_EQ(seen[0].panel2, "FileName :a.html");
+  EXPECT_FALSE(seen[0].editorVisible);
+  EXPECT_EQ(seen[0].page, Page::Batch);
+  EXPECT_EQ(seen[1].fileCount, "2 of 2 Files Converted");
+  EXPECT_EQ(seen[1].fileName, "FileName :b.htm");
+  EXPECT_EQ(window.pauses, 2);
+
+  EXPECT_EQ(window.page, Page::Batch);
+  EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_EQ(window.status[2], "FileName :b.htm");
+  EXPECT_EQ(window.status[1], "Total Lines : 9");
+  EXPECT_TRUE(window.document.empty());
+  EXPECT_TRUE(window.editorVisible);
+  EXPECT_EQ(form.FCurrentFile, Path("b.htm"));
+  EXPECT_EQ(form.FTagSourceFile, "t.htm");
+  EXPECT_EQ(window.ListItems(TagList::Remove), Names{"FONT"});
+  EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(BatchTest, AnUnreadableFileEndsTheBatchBeforeItIsTouched) {
+  WriteBytes("a.html", kPage);
+  WriteBytes("c.html", kPage);
+  RunBatch({"a.html", "b.html", "c.html"});
+
+  EXPECT_EQ(window.errors, Names{"Cannot open file " + Path("b.html") + "."});
+  EXPECT_EQ(ReadBytes("a.html"), kStripped);
+  EXPECT_FALSE(Exists("b.html"));
+  EXPECT_FALSE(Exists("b.~tml"));
+  EXPECT_EQ(ReadBytes("c.html"), kPage);
+  EXPECT_FALSE(Exists("c.~tml"));
+  EXPECT_EQ(window.labels[Label::FileCount], "2 of 3 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_TRUE(window.editorVisible);
+  EXPECT_TRUE(window.document.empty());
+  EXPECT_EQ(form.FCurrentFile, Path("b.html"));
+  EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(BatchTest, AStopDuringAFilesPassSavesItsLinesDoneAndTheNextFileRunsInFull) {
+  WriteBytes("a.html", Lines(250));
+  WriteBytes("b.html", Lines(250));
+  // Yield 1 comes before the first file's pass, yield 2 after its line 100.
+  window.onEvents = [this](FakeWindow& w) {
+    if (w.yields != 2) return;
+    w.answers.push_back(Answer::Yes);
+    form.FormKeyDown(kKeyEscape);
+  };
+  RunBatch({"a.html", "b.html"});
+
+  EXPECT_EQ(window.questions.size(), 1u);
+  EXPECT_EQ(ReadBytes("a.html"), Lines(101));
+  EXPECT_EQ(ReadBytes("a.~tml"), Lines(250));
+  EXPECT_EQ(ReadBytes("b.html"), Lines(250));
+  EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
+  EXPECT_TRUE(window.errors.empty());
+}
+
+TEST_F(BatchTest, AskingToCloseLetsTheFileUnderWayFinishAndLeavesTheRest) {
+  WriteBytes("a.html", kPage);
+  WriteBytes("b.html", kPage);
+  window.onEvents = [this](FakeWindow& w) {
+    if (w.yields != 1) return;
+    form.Click(MenuId::New1);  // refused while the batch runs
+    form.FormCloseQuery();
+  };
+  RunBatch({"a.html", "b.html"});
+
+  EXPECT_EQ(window.openDialogsShown.size(), 1u);
+  EXPECT_EQ(ReadBytes("a.html"), kStripped);
+  EXPECT_EQ(ReadBytes("b.html"), kPage);
+  EXPECT_EQ(window.labels[Label::FileCount], "1 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_TRUE(window.closed);
+}
+
+}  // namespace
+}  // namespace ombrix

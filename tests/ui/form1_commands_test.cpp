@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+#include "ui/form1.h"
+
+namespace ombrix {
+namespace {
+
+using namespace std::string_literals;
+using test::FakeWindow;
+using Names = std::vector<std::string>;
+
+class CommandsTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    WriteBytes("index.html", "<HTML>\r\n<B>x</B>\r\n</HTML>\r\n");
+    WriteBytes("site.htm", "<P>a</P>\n<I>b</I>\n");
+    WriteBytes(".html", "");
+  }
+  // Scripts the next open or save dialog to return these files.
+  void Open(const Names& files) { window.openDialogResults.push_back({true, files}); }
+  void Save(const std::string& file) { window.saveDialogResults.push_back({true, {file}}); }
+  const FileDialogState& LastOpenShown() const { return window.openDialogsShown.back(); }
+
+  FakeWindow window;
+  TForm1 form{window, {}, ""};
+};
+
+enum class Picked { OpenHtml, FromHtmlFile };
+
+struct RememberCase {
+  const char* name;
+  std::string current, tagSource;  // before
+  Picked command;
+  std::string file;
+  std::string wantCurrent, wantTagSource;  // "*" stands for the chosen file's full name
+};
+
+class RememberedNames : public CommandsTest, public ::testing::WithParamInterface<RememberCase> {};
+
+TEST_P(RememberedNames, FollowTheCommandThatChoseTheFile) {
+  const RememberCase& c = GetParam();
+  form.FCurrentFile = c.current;
+  form.FTagSourceFile = c.tagSource;
+  Open({Path(c.file)});
+  form.Click(c.command == Picked::OpenHtml ? MenuId::OpenHTML1 : MenuId::TagsFromHTMLFile);
+  const auto full = [&](const std::string& want) { return want == "*" ? Path(c.file) : want; };
+  EXPECT_EQ(form.FCurrentFile, full(c.wantCurrent));
+  EXPECT_EQ(form.FTagSourceFile, full(c.wantTagSource));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RememberedNames,
+    ::testing::Values(
+        RememberCase{"OpenSeedsTheTagSourceWithTheBareName", "", "", Picked::OpenHtml, "index.html", "*", "index"},
+        RememberCase{"OpenKeepsATagSource", "old.html", "old.htm", Picked::OpenHtml, "index.html", "*", "old.htm"},
+        RememberCase{"HarvestSeedsTheCurrentFileWithTheBareName", "", "", Picked::FromHtmlFile, "site.htm", "site",
+                     "*"},
+        RememberCase{"HarvestKeepsACurrentFile", "old.html", "old.htm", Picked::FromHtmlFile, "site.htm", "old.html",
+                     "*"},
+        RememberCase{"AnEmptyBareNameSeedsNothing", "", "", Picked::OpenHtml, ".html", "*", ""},
+        RememberCase{"AnEmptyBareNameSeedsNothingEitherWay", "", "", Picked::FromHtmlFile, ".html", "", "*"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsTest, OpeningOneFileFillsTheDocumentAndThePanelsAndSeedsTheHarvestsProposal) {
+  window.SetStatusText(0, "Processing Line : 7");
+  Open({Path("index.html")});
+  form.Click(MenuId::OpenHTML1);
+  EXPECT_EQ(window.document, (Names{"<HTML>", "<B>x</B>", "</HTML>"}));
+  EXPECT_EQ(window.status[0], "Processing Line : 7");
+  EXPECT_EQ(window.status[1], "Total Lines : 3");
+  EXPECT_EQ(window.status[2], "FileName :index.html");
+  EXPECT_EQ(window.page, Page::About);                              // from the toolbar no page is shown
+  EXPECT_EQ(window.labels[Label::FileCount], "Files to Convert.");  // one file is no batch
+
+  form.Click(MenuId::TagsFromHTMLFile);  // cancelled
+  EXPECT_EQ(LastOpenShown().fileName, "index");
+}
+
+TEST_F(CommandsTest, AHarvestSeedsTheOpenProposalAndNewKeepsTheCurrentFile) {
+  Open({Path("site.htm")});
+  form.Click(MenuId::TagsFromHTMLFile);
+  form.Click(MenuId::New1);
+  form.Click(MenuId::OpenHTML1);  // cancelled
+  EXPECT_EQ(LastOpenShown().fileName, "site");
+  EXPECT_EQ(form.OpenDialog1.fileName, "site");  // a cancelled dialog keeps what it was shown with
+}
+
+TEST_F(CommandsTest, OtherCommandsLeaveTheRememberedNamesAlone) {
+  form.FCurrentFile = "c.html";
+  form.FTagSourceFile = "t.htm";
+  window.Items(TagList::Keep) = {"B"};
+  window.document = {"<B>x</B>"};
+  Save(Path("out.html"));
+  Save(Path("out.tag"));
+  Open({Path("out.tag")});
+  for (MenuId command : {MenuId::New1, MenuId::StripTags1, MenuId::SaveMemo, MenuId::Save1, MenuId::Load1,
+                         MenuId::Clear1, MenuId::HTML1, MenuId::Setup1, MenuId::About1})
+    form.Click(command);
+  EXPECT_TRUE(window.errors.empty()) << window.errors.front();
+  EXPECT_EQ(form.FCurrentFile, "c.html");
+  EXPECT_EQ(form.FTagSourceFile, "t.htm");
+}
+
+struct DialogCase {
+  const char* name;
+  MenuId command;
+  bool save;
+  std::string filter, defaultExt;
+};
+
+class DialogSetUp : public CommandsTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogSetUp, EachCommandSetsItsFilterAndDefaultExtension) {
+  const DialogCase& c = GetParam();
+  window.Items(TagList::Keep) = {"B"};
+  form.Click(c.command);  // cancelled: the dialog keeps what the command set
+  const FileDialogState& shown = c.save ? window.saveDialogsShown.at(0) : window.openDialogsShown.at(0);
+  const FileDialogState& kept = c.save ? form.SaveDialog1 : form.OpenDialog1;
+  for (const FileDialogState* state : {&shown, &kept}) {
+    EXPECT_EQ(state->filter, c.filter);
+    EXPECT_EQ(state->defaultExt, c.defaultExt);
+  }
+  EXPECT_EQ(window.openDialogsShown.size() + window.saveDialogsShown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DialogSetUp,
+    ::testing::Values(
+        DialogCase{"OpenHtml", MenuId::OpenHTML1, false, "HTML Files|*.html;*.htm", ".html"},
+        DialogCase{"FromHtmlFile", MenuId::TagsFromHTMLFile, false, "HTML Files|*.html;*.htm", ".html"},
+        DialogCase{"Load", MenuId::Load1, false, "Saved TAG Files|*.tag", ".tag"},
+        DialogCase{"SaveMemo", MenuId::SaveMemo, true, "Tag HTML File (*.html)|*.html|All files (*.*)|*.*", "html"},
+        DialogCase{"Save", MenuId::Save1, true, "Tag Save File (*.tag)|*.tag|All files (*.*)|*.*", "tag"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsTest, InitialFileNamesOfTheDialogs) {
+  // Before any use the open dialog holds no name, so Load proposes ".tag".
+  form.Click(MenuId::Load1);
+  EXPECT_EQ(LastOpenShown().fileName, ".tag");
+
+  // Open and From HTML File fall back on the open dialog's last name.
+  form.OpenDialog1.fileName = "last.htm";
+  form.Click(MenuId::OpenHTML1);
+  EXPECT_EQ(LastOpenShown().fileName, "last.htm");
+  form.Click(MenuId::TagsFromHTMLFile);
+  EXPECT_EQ(LastOpenShown().fileName, "last.htm");
+
+  Open({Path("index.html")});
+  form.Click(MenuId::OpenHTML1);
+  form.Click(MenuId::Load1);
+  EXPECT_EQ(LastOpenShown().fileName, Path("index.tag"));
+  form.FTagSourceFile = "t.htm";
+  form.Click(MenuId::TagsFromHTMLFile);
+  EXPECT_EQ(LastOpenShown().fileName, "t.htm");
+  form.Click(MenuId::OpenHTML1);
+  EXPECT_EQ(LastOpenShown().fileName, Path("index.html"));
+
+  // The two save commands share one dialog and never set its name.
+  window.Items(TagList::Keep) = {"B"};
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(window.saveDialogsShown.back().fileName, "");
+  Save(Path("page.html"));
+  form.Click(MenuId::SaveMemo);
+  form.Click(MenuId::Save1);
+  EXPECT_EQ(window.saveDialogsShown.back().fileName, Path("page.html"));
+  Save(Path("setup.tag"));
+  form.Click(MenuId::Save1);
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(window.saveDialogsShown.back().fileName, Path("setup.tag"));
+}
+
+TEST_F(CommandsTest, SaveMemoWritesEveryByteWithCrLfAndReplacesWithoutBackup) {
+  const std::string bytes = "caf\xe9\0tail\r\n\xc3\xa9t\xc3\xa9\nlone\rlast"s;
+  WriteBytes("in.html", bytes);
+  WriteBytes("out.html", "old text");
+  Open({Path("in.html")});
+  form.Click(MenuId::OpenHTML1);
+  const auto panels = window.status;
+  Save(Path("out.html"));
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(ReadBytes("out.html"), "caf\xe9\0tail\r\n\xc3\xa9t\xc3\xa9\r\nlone\r\nlast\r\n"s);
+  EXPECT_FALSE(Exists("out.~tml"));
+  EXPECT_EQ(window.status, panels);
+  EXPECT_EQ(form.FCurrentFile, Path("in.html"));
+}
+
+TEST_F(CommandsTest, AFileThatCannotBeReadLeavesTheDocumentAndPanels) {
+  window.document = {"kept"};
+  Open({Path("missing.html")});
+  form.Click(MenuId::OpenHTML1);
+  EXPECT_EQ(window.errors, Names{"Cannot open file " + Path("missing.html") + "."});
+  EXPECT_EQ(window.document, Names{"kept"});
+  EXPECT_EQ(window.status[1], "Total Lines :");
+  EXPECT_EQ(window.status[2], "FileName : ");
+  EXPECT_EQ(form.FCurrentFile, Path("missing.html"));
+  EXPECT_EQ(form.FTagSourceFile, "missing");
+}
+
+TEST_F(CommandsTest, AFileThatCannotBeWrittenChangesNothing) {
+  window.document = {"kept"};
+  Save(Path("no-folder/out.html"));
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(window.errors, Names{"Cannot create file " + Path("no-folder/out.html") + "."});
+  EXPECT_EQ(window.document, Names{"kept"});
+  EXPECT_EQ(form.FCurrentFile, "");
+}
+
+TEST_F(CommandsTest, AFailedHarvestHasAlreadyEmptiedTheListsAndSetTheNames) {
+  window.Items(TagList::Remove) = {"FONT"};
+  Open({Path("missing.htm")});
+  form.Click(MenuId::TagsFromHTMLFile);
+  EXPECT_EQ(window.errors, Names{"Cannot open file " + Path("missing.htm") + "."});
+  EXPECT_TRUE(window.ListItems(TagList::Remove).empty());
+  EXPECT_EQ(form.FTagSourceFile, Path("missing.htm"));
+  EXPECT_EQ(form.FCurrentFile, "missing");
+  EXPECT_FALSE(form.FRunning);
+  EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(CommandsTest, AHarvestUsesTheFirstChosenFileAndFillsTheKeepList) {
+  window.Items(TagList::Remove) = {"FONT"};
+  window.SetSelectedTagText("FONT");
+  Open({Path("site.htm"), Path("index.html")});
+  form.Click(MenuId::TagsFromHTMLFile);
+  EXPECT_EQ(window.ListItems(TagList::Keep), (Names{"I", "P"}));
+  EXPECT_TRUE(window.ListItems(TagList::Remove).empty());
+  EXPECT_EQ(window.status[1], "Total Lines : 2");
+  EXPECT_EQ(window.SelectedTagText(), "FONT");  // clearing the lists leaves the field
+  EXPECT_EQ(form.FTagSourceFile, Path("site.htm"));
+}
+
+TEST_F(CommandsTest, LoadEmptiesTheListsOnlyWhenConfirmedAndReadsTheFirstFile) {
+  WriteBytes("a.tag", "[RemoveTags]\r\n0 =FONT\r\n");
+  window.Items(TagList::Keep) = {"B"};
+  window.Items(TagList::Empty) = {"P"};
+  form.Click(MenuId::Load1);  // cancelled
+  EXPECT_EQ(window.ListItems(TagList::Keep), Names{"B"});
+
+  Open({Path("a.tag"), Path("b.tag")});
+  form.Click(MenuId::Load1);
+  EXPECT_TRUE(window.ListItems(TagList::Keep).empty());
+  EXPECT_EQ(window.ListItems(TagList::Remove), Names{"FONT"});
+  EXPECT_TRUE(window.ListItems(TagList::Empty).empty());
+}
+
+// A window whose lists refuse new entries, as a setup that fails to load.
+class FailingListWindow : public FakeWindow {
+ public:
+  void AddListItem(TagList, std::string_view) override { throw Error("Cannot open file a.tag"); }
+};
+
+TEST_F(CommandsTest, AFailedLoadHasAlreadyEmptiedTheLists) {
+  FailingListWindow failing;
+  TForm1 other(failing, {}, "");
+  WriteBytes("a.tag", "[KeepTags]\r\n0 =B\r\n");
+  failing.Items(TagList::Remove) = {"FONT"};
+  failing.openDialogResults.push_back({true, {Path("a.tag")}});
+  other.Click(MenuId::Load1);
+  EXPECT_EQ(failing.errors, Names{"Cannot open file a.tag."});
+  EXPECT_TRUE(failing.ListItems(TagList::Remove).empty());
+}
+
+TEST_F(CommandsTest, SaveWritesTheSetupAndAFailureLeavesTheLists) {
+  window.Items(TagList::Keep) = {"B"};
+  Save(Path("no-folder/a.tag"));
+  form.Click(MenuId::Save1);
+  EXPECT_EQ(window.errors, Names{"Unable to write to " + Path("no-folder/a.tag") + "."});
+  EXPECT_EQ(window.ListItems(TagList::Keep), Names{"B"});
+
+  Save(Path("a.tag"));
+  form.Click(MenuId::Save1);
+  EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\r\n0 =B\r\n");
+}
+
+TEST_F(CommandsTest, ClearEmptiesTheThreeListsAndKeepsTheSelectedTag) {
+  for (TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window.Items(list) = {"X"};
+  window.SetSelectedTagText("X");
+  form.Click(MenuId::Clear1);
+  for (TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) EXPECT_TRUE(window.ListItems(list).empty());
+  EXPECT_EQ(window.SelectedTagText(), "X");
+}
+
+TEST_F(CommandsTest, ExitDuringAPassStopsItOneLineLaterAndThenCloses) {
+  for (int i = 1; i <= 250; ++i) window.document.push_back("line " + std::to_string(i));
+  window.onEvents = [this](FakeWindow& w) {
+    if (w.yields == 1) form.Click(MenuId::Close1);
+  };
+  form.Click(MenuId::StripTags1);
+  EXPECT_EQ(window.document.size(), 101u);
+  EXPECT_TRUE(window.closed);
+  EXPECT_FALSE(form.ClosePending());
+}
+
+}  // namespace
+}  // namespace ombrix

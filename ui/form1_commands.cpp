@@ -1,0 +1,99 @@
+#include "common/file_io.h"
+#include "common/file_names.h"
+#include "harvest/collect_tags.h"
+#include "setup/tag_setup.h"
+#include "ui/form1.h"
+
+namespace ombrix {
+
+namespace {
+constexpr std::string_view kHtmlOpenFilter = "HTML Files|*.html;*.htm";
+constexpr std::string_view kTagOpenFilter = "Saved TAG Files|*.tag";
+constexpr std::string_view kHtmlSaveFilter = "Tag HTML File (*.html)|*.html|All files (*.*)|*.*";
+constexpr std::string_view kTagSaveFilter = "Tag Save File (*.tag)|*.tag|All files (*.*)|*.*";
+
+// Every command sets the filter and default extension it needs; the file
+// name and the picked filter entry stay as the dialog's last use left them.
+void SetUp(FileDialogState& dialog, std::string_view filter, std::string_view defaultExt) {
+  dialog.filter = filter;
+  dialog.defaultExt = defaultExt;
+}
+}  // namespace
+
+std::vector<std::string> TForm1::DocumentLines() const {
+  std::vector<std::string> lines;
+  const std::size_t count = window_.DocumentLineCount();
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) lines.push_back(window_.DocumentLine(i));
+  return lines;
+}
+
+void TForm1::New1Click() { window_.ReplaceDocumentLines({}); }
+
+void TForm1::OpenHTML1Click() {
+  SetUp(OpenDialog1, kHtmlOpenFilter, ".html");
+  if (!FCurrentFile.empty()) OpenDialog1.fileName = FCurrentFile;
+  std::vector<std::string> files;
+  if (!window_.RunOpenDialog(OpenDialog1, files)) return;
+  if (files.size() > 1) return ConvertBatch(files);
+
+  const std::string& file = files.front();
+  FCurrentFile = file;
+  if (FTagSourceFile.empty()) FTagSourceFile = BareName(file);
+  window_.ReplaceDocumentLines(ReadFileLines(file));
+  window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount()));
+  window_.SetStatusText(2, "FileName :" + ExtractFileName(file));
+}
+
+void TForm1::StripTags1Click() {
+  HTMLTags1Click(MenuId::File1);
+  BusyScope busy(*this);
+  StripDocument(window_, Fields(), FOutputLines);
+}
+
+void TForm1::SaveMemoClick() {
+  SetUp(SaveDialog1, kHtmlSaveFilter, "html");
+  std::string file;
+  if (!window_.RunSaveDialog(SaveDialog1, file)) return;
+  WriteFileLines(file, DocumentLines());
+}
+
+void TForm1::Button2Click() {
+  // During a pass the close waits for the pass to stop; Guard closes then.
+  if (FormCloseQuery()) window_.CloseWindow();
+}
+
+void TForm1::TagsFromHTMLFileClick() {
+  SetUp(OpenDialog1, kHtmlOpenFilter, ".html");
+  if (!FTagSourceFile.empty()) OpenDialog1.fileName = FTagSourceFile;
+  std::vector<std::string> files;
+  if (!window_.RunOpenDialog(OpenDialog1, files)) return;
+
+  FTagSourceFile = files.front();
+  if (FCurrentFile.empty()) FCurrentFile = BareName(FTagSourceFile);
+  Clear1Click();
+  BusyScope busy(*this);
+  CollectTags(window_, Fields(), FTagSourceFile);
+}
+
+void TForm1::Load1Click() {
+  SetUp(OpenDialog1, kTagOpenFilter, ".tag");
+  OpenDialog1.fileName = ChangeFileExt(OpenDialog1.fileName, ".tag");
+  std::vector<std::string> files;
+  if (!window_.RunOpenDialog(OpenDialog1, files)) return;
+  Clear1Click();
+  LoadTagSetup(window_, files.front());
+}
+
+void TForm1::Save1Click() {
+  SetUp(SaveDialog1, kTagSaveFilter, "tag");
+  std::string file;
+  if (!window_.RunSaveDialog(SaveDialog1, file)) return;
+  SaveTagSetup(window_, file);
+}
+
+void TForm1::Clear1Click() {
+  for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window_.ClearList(list);
+}
+
+}  // namespace ombrix
