@@ -1,7 +1,8 @@
 #!/bin/sh
-# Saves a picture of each page of the desktop window, and of the help window,
-# into docs/images (or the folder given). The window is drawn on Qt's
-# offscreen platform, so no display is needed.
+# Saves a picture of each page of the desktop window, of the help window and
+# of the Setup page after the tags of examples/legacy.html were read, into
+# docs/images (or the folder given). The window is drawn on Qt's offscreen
+# platform, so no display is needed.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/docs/images"}
@@ -13,5 +14,5 @@ else
   cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
 cmake --build "$build" --target ombrix-screenshots
-QT_QPA_PLATFORM=offscreen "$build/ui/qt/ombrix-screenshots" "$out" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$build/ui/qt/ombrix-screenshots" "$out" "$root/examples/legacy.html" 2>/dev/null
 echo "Pictures saved in $out"

@@ -1,8 +1,10 @@
-// ombrix-screenshots: saves a picture of each page of the window, and of the
-// help window, into the folder given (default: the current folder). Run it
-// on the offscreen platform to need no display.
+// ombrix-screenshots [FOLDER [PAGE]]: saves a picture of each page of the
+// window, and of the help window, into FOLDER (default: the current folder),
+// and one of the Setup page after "&From HTML File" has read PAGE (default:
+// examples/legacy.html). Run it on the offscreen platform to need no display.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ui/qt/help_window.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text_codec.h"
+#include "ui/qt/tools/dialog_script.h"
 
 namespace {
 
@@ -83,5 +86,16 @@ int main(int argc, char* argv[]) {
   save(window, "batch");
   help.ShowContext(100);
   save(*help.Window(), "help");
+
+  // A fresh window reads the tags of an old page, as a new user starts.
+  ombrix::qt::MainWindow harvest(help, {});
+  harvest.Create();
+  harvest.show();
+  const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/legacy.html");
+  ombrix::qt::AnswerNextFileDialog(&harvest, {QFileInfo(page).absoluteFilePath()});
+  harvest.Form().Click(ombrix::MenuId::TagsFromHTMLFile);
+  harvest.Form().Click(ombrix::MenuId::Setup1);
+  saved = harvest.ListCount(ombrix::TagList::Keep) > 0 && saved;
+  save(harvest, "setup-harvest");
   return saved ? 0 : 1;
 }
