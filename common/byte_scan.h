@@ -68,59 +68,66 @@ inline const char* FindBytePadded(const char* p, const char* end, char a) noexce
   return FindAnyOf3Padded(p, end, a, a, a);
 }
 
-// The first position q in [p, end - 1) with q[0] == a and q[1] == b. When
-// the bytes from `lo` on are readable (lo <= p), the last part of the range
-// is searched by one block that overlaps the bytes before p.
-inline const char* FindPair(const char* p, const char* end, char a, char b, const char* lo = nullptr) noexcept {
+// The first position q in [p, end - 1) where a pair of bytes q[0], q[1]
+// matches: `blockBits(q)` gives the matches at q..q+15 as bits, `matches(q)`
+// tests one place. When the bytes from `lo` on are readable (lo <= p), the
+// last part of the range is searched by one block that overlaps the bytes
+// before p instead of byte by byte.
+template <typename BlockBits, typename Matches>
+inline const char* FindPairWith(const char* p, const char* end, const char* lo, BlockBits blockBits,
+                                Matches matches) noexcept {
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  auto pairs = [&](const char* q) {
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb))));
-  };
   for (; end - p >= 17; p += 16)
-    if (const unsigned bits = pairs(p)) return p + __builtin_ctz(bits);
+    if (const unsigned bits = blockBits(p)) return p + __builtin_ctz(bits);
   if (end - p >= 2 && lo && end - lo >= 17) {
     const char* q = end - 17;
-    const unsigned bits = pairs(q) & (~0u << (p - q));
+    const unsigned bits = blockBits(q) & (~0u << (p - q));
     return bits ? q + __builtin_ctz(bits) : end;
   }
 #else
   (void)lo;
+  (void)blockBits;
 #endif
   for (; end - p >= 2; ++p)
-    if (p[0] == a && p[1] == b) return p;
+    if (matches(p)) return p;
   return end;
 }
 
+#if defined(__SSE2__)
+// Bits of the places q+k where q[k] equals x and q[k + 1] equals y.
+inline __m128i PairMask(const char* q, __m128i x, __m128i y) noexcept {
+  const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+  return _mm_and_si128(_mm_cmpeq_epi8(x0, x), _mm_cmpeq_epi8(x1, y));
+}
+#endif
+
+// The first position q in [p, end - 1) with q[0] == a and q[1] == b.
+inline const char* FindPair(const char* p, const char* end, char a, char b, const char* lo = nullptr) noexcept {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  auto blockBits = [&](const char* q) { return static_cast<unsigned>(_mm_movemask_epi8(PairMask(q, va, vb))); };
+#else
+  auto blockBits = [](const char*) { return 0u; };
+#endif
+  return FindPairWith(p, end, lo, blockBits, [a, b](const char* q) { return q[0] == a && q[1] == b; });
+}
+
 // The first position that may start "<!--", "-->" or a run of two spaces:
-// "<!", "--" or "  ". Callers check the whole marker there. `lo` as for
-// FindPair.
+// "<!", "--" or "  ". Callers check the whole marker there.
 inline const char* FindPreparationCandidate(const char* p, const char* end, const char* lo = nullptr) noexcept {
 #if defined(__SSE2__)
   const __m128i sp = _mm_set1_epi8(' '), dash = _mm_set1_epi8('-'), lt = _mm_set1_epi8('<'), bang = _mm_set1_epi8('!');
-  auto candidates = [&](const char* q) {
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-    const __m128i spaces = _mm_and_si128(_mm_cmpeq_epi8(x0, sp), _mm_cmpeq_epi8(x1, sp));
-    const __m128i dashes = _mm_and_si128(_mm_cmpeq_epi8(x0, dash), _mm_cmpeq_epi8(x1, dash));
-    const __m128i opens = _mm_and_si128(_mm_cmpeq_epi8(x0, lt), _mm_cmpeq_epi8(x1, bang));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(spaces, dashes), opens)));
+  auto blockBits = [&](const char* q) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(PairMask(q, sp, sp), PairMask(q, dash, dash)), PairMask(q, lt, bang));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
   };
-  for (; end - p >= 17; p += 16)
-    if (const unsigned bits = candidates(p)) return p + __builtin_ctz(bits);
-  if (end - p >= 2 && lo && end - lo >= 17) {
-    const char* q = end - 17;
-    const unsigned bits = candidates(q) & (~0u << (p - q));
-    return bits ? q + __builtin_ctz(bits) : end;
-  }
 #else
-  (void)lo;
+  auto blockBits = [](const char*) { return 0u; };
 #endif
-  for (; end - p >= 2; ++p)
-    if ((p[0] == ' ' && p[1] == ' ') || (p[0] == '-' && p[1] == '-') || (p[0] == '<' && p[1] == '!')) return p;
-  return end;
+  return FindPairWith(p, end, lo, blockBits, [](const char* q) {
+    return (q[0] == ' ' && q[1] == ' ') || (q[0] == '-' && q[1] == '-') || (q[0] == '<' && q[1] == '!');
+  });
 }
 
 }  // namespace ombrix
