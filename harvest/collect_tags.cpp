@@ -8,15 +8,19 @@
 
 namespace ombrix {
 
-void HarvestPass::Append(const char* text, std::size_t size) {
-  RawTag.append(text, size);
-  for (std::size_t i = 0; i < size; ++i)
-    if (text[i] != ' ' && text[i] != '/' && text[i] != '>') rawName_.push_back(AsciiUpper(text[i]));
-}
-
 void HarvestPass::TakeName() {
+  for (; rawNameFrom_ < RawTag.size(); ++rawNameFrom_) {
+    const char c = RawTag[rawNameFrom_];
+    if (c != ' ' && c != '/' && c != '>') rawName_.push_back(AsciiUpper(c));
+  }
   TagName = rawName_;
   Collect(TagName);
+}
+
+void HarvestPass::ClearRawTag() {
+  RawTag.clear();
+  rawName_.clear();
+  rawNameFrom_ = 0;
 }
 
 void HarvestPass::Collect(std::string_view name) {
@@ -55,7 +59,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
     } else if (!InComment && !TagName.empty()) {
       std::size_t stop = k;
       while (stop < end && b[stop] != '<' && b[stop] != '>') ++stop;
-      Append(b + k, stop - k);
+      RawTag.append(b + k, stop - k);
       if (stop == end) return;
       k = stop;
     }
@@ -66,8 +70,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
       } else {
         InTag = true;
         TagName.clear();
-        RawTag.clear();
-        rawName_.clear();
+        ClearRawTag();
       }
       ++k;  // the "<" itself is never collected
     }
@@ -77,12 +80,11 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
     }
     if (InTag) {
       const char c = b[k];
-      Append(&c, 1);
+      RawTag.push_back(c);
       if (TagName.empty() && (c == ' ' || c == '>' || (c == '-' && RawTag == "<--"))) TakeName();
       if (c == '>') {
         TagName.clear();
-        RawTag.clear();
-        rawName_.clear();
+        ClearRawTag();
         InTag = false;
       }
     }

@@ -28,13 +28,14 @@ class HarvestPass {
  private:
   void TakeName();
   void Collect(std::string_view name);
-  // Adds characters to RawTag and to its name form alongside.
-  void Append(const char* text, std::size_t size);
+  void ClearRawTag();
 
-  // RawTag as a name: letters in capitals, without spaces, "/" and ">".
-  // Kept as RawTag grows, so taking the name again and again while it is
-  // empty ("< / / /") costs nothing per take.
+  // RawTag as a name (letters in capitals, without spaces, "/" and ">"),
+  // made from RawTag's first rawNameFrom_ characters. Each take only adds
+  // what RawTag gained since, so taking the name again and again while it
+  // is empty ("< / / /") stays linear.
   std::string rawName_;
+  std::size_t rawNameFrom_ = 0;
   TagSet& tagSet_;
   // Names already in the set, by a hash of their bytes: most names recur
   // all through a file, and a hit spares the binary search.
