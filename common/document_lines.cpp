@@ -63,21 +63,34 @@ bool LineReader::Next(std::string_view& line) {
   }
 }
 
+bool TakeLine(std::string_view& rest, std::string_view& line) noexcept {
+  if (rest.empty()) return false;
+  const char* p = rest.data();
+  const char* end = p + rest.size();
+  const char* stop = FindAnyOf3(p, end, '\n', '\r', '\n');
+  line = std::string_view(p, static_cast<std::size_t>(stop - p));
+  if (stop != end) stop += (*stop == '\r' && stop + 1 != end && stop[1] == '\n') ? 2 : 1;
+  rest = std::string_view(stop, static_cast<std::size_t>(end - stop));
+  return true;
+}
+
+// Every LF and every CR not followed by an LF ends a line; the last byte is
+// either a break or part of a last line without one, so one more either way.
+// A loop the compiler can turn into vector code.
+std::size_t CountLines(std::string_view text) noexcept {
+  const char* t = text.data();
+  const std::size_t size = text.size();
+  if (size == 0) return 0;
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i + 1 < size; ++i) breaks += (t[i] == '\n') | ((t[i] == '\r') & (t[i + 1] != '\n'));
+  return breaks + 1;
+}
+
 std::vector<std::string> SplitLines(std::string_view text, bool nulEndsText) {
+  if (nulEndsText) text = text.substr(0, text.find('\0'));
   std::vector<std::string> lines;
-  bool done = false;
-  LineReader reader(
-      [&](char* buf, std::size_t cap) -> std::size_t {
-        if (done) return 0;
-        const std::size_t n = std::min(cap, text.size());
-        std::memcpy(buf, text.data(), n);
-        text.remove_prefix(n);
-        done = text.empty();
-        return n;
-      },
-      nulEndsText, std::max<std::size_t>(text.size(), 16));
   std::string_view line;
-  while (reader.Next(line)) lines.emplace_back(line);
+  while (TakeLine(text, line)) lines.emplace_back(line);
   return lines;
 }
 

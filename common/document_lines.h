@@ -34,6 +34,12 @@ class LineReader {
   bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
 };
 
+// Takes the first line off a text held whole in memory, by the same rules;
+// false when `rest` is empty. The line views `rest`'s bytes.
+bool TakeLine(std::string_view& rest, std::string_view& line) noexcept;
+// How many lines TakeLine finds in `text`.
+std::size_t CountLines(std::string_view text) noexcept;
+
 std::vector<std::string> SplitLines(std::string_view text, bool nulEndsText = false);
 
 // Each line followed by `lineBreak`, the last line included.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/document_lines.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
 #include "harvest/file_text.h"
@@ -99,12 +100,12 @@ void CollectTags(Window& window, PassFields fields, const std::string& fileName)
   fields.running = true;
   try {
     const FileText file(fileName);
-    window.SetStatusText(1, "Total Lines : " + std::to_string(FileText::LineCount(file.Text())));
+    window.SetStatusText(1, "Total Lines : " + std::to_string(CountLines(file.Text())));
 
     HarvestPass pass(fields.tagSet);
     std::string scratch;
     std::string_view rest = file.Text(), line;
-    for (std::size_t n = 0; FileText::NextLine(rest, line);) {
+    for (std::size_t n = 0; TakeLine(rest, line);) {
       pass.CollectTagsFromLine(PrepareLine(line, scratch));
       // The flag changes only in the yield, so a stop given there lets the
       // next line be scanned and ends the harvest after it.

@@ -9,19 +9,14 @@
 namespace ombrix {
 
 // A file read whole into memory, as the harvester takes it: the text ends
-// at the first NUL byte, and its lines are walked in place, without a copy.
+// at the first NUL byte, and its lines are walked in place (TakeLine),
+// without a copy.
 class FileText {
  public:
   // Fails with "Cannot open file %s".
   explicit FileText(const std::string& fileName);
 
   std::string_view Text() const noexcept { return {bytes_.get(), size_}; }
-
-  // Takes the first line off `rest`; false when `rest` is empty. A line ends
-  // at CR LF, a lone CR or a lone LF, so a break at the very end of the text
-  // adds no empty line.
-  static bool NextLine(std::string_view& rest, std::string_view& line) noexcept;
-  static std::size_t LineCount(std::string_view text) noexcept;
 
  private:
   struct Free {

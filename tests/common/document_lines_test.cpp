@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace ombrix {
 namespace {
@@ -44,6 +45,20 @@ TEST(DocumentLines, SplitsAtEveryKindOfBreak) {
     EXPECT_EQ(SplitLines(text), expected);
     for (std::size_t step : {1, 2, 3, 7})
       for (std::size_t chunk : {16, 17}) EXPECT_EQ(ReadInSteps(text, step, chunk), expected);
+  }
+}
+
+// Texts held whole are split in place, files are streamed in chunks: both
+// must give the same document lines.
+TEST(DocumentLines, InPlaceAndStreamedSplitsAgree) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', ' ', '\r', '\n', '\x0e', '\x09'};
+  for (int i = 0; i < 2000; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    const Lines expected = ReadInSteps(text, 1 + random() % 5, 16);
+    ASSERT_EQ(SplitLines(text), expected) << testing::PrintToString(text);
+    ASSERT_EQ(CountLines(text), expected.size()) << testing::PrintToString(text);
   }
 }
 
