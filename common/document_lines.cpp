@@ -3,6 +3,7 @@
 #include "common/byte_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace ombrix {
@@ -67,7 +68,21 @@ bool TakeLine(std::string_view& rest, std::string_view& line) noexcept {
   if (rest.empty()) return false;
   const char* p = rest.data();
   const char* end = p + rest.size();
-  const char* stop = FindAnyOf3(p, end, '\n', '\r', '\n');
+  // Eight bytes at a time while none of them can be a CR or an LF: lines
+  // are short, and this beats setting up a sixteen-byte search per line.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto hasByte = [](std::uint64_t word, std::uint64_t pattern) {
+    const std::uint64_t x = word ^ pattern;
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  const char* stop = p;
+  while (end - stop >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, stop, 8);
+    if (hasByte(word, kOnes * '\n') || hasByte(word, kOnes * '\r')) break;
+    stop += 8;
+  }
+  while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
   line = std::string_view(p, static_cast<std::size_t>(stop - p));
   if (stop != end) stop += (*stop == '\r' && stop + 1 != end && stop[1] == '\n') ? 2 : 1;
   rest = std::string_view(stop, static_cast<std::size_t>(end - stop));
