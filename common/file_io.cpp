@@ -84,15 +84,22 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) : path_(pa
     temp_.clear();
     throw Error(Format(kCannotCreateFile, path), ErrnoText(err));
   }
+  struct stat st {};
+  const bool replacing = ::stat(path.c_str(), &st) == 0;
   if (mode < 0) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (replacing) {
       mode = static_cast<int>(st.st_mode & 07777);
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);
       mode = static_cast<int>(0666 & ~mask);
     }
+  }
+  // A file replaced by someone allowed to (root converting a user's pages)
+  // stays its owner's; where that is not allowed the new file is ours.
+  if (replacing) {
+    const int owned = ::fchown(fd_, st.st_uid, st.st_gid);
+    (void)owned;
   }
   ::fchmod(fd_, static_cast<mode_t>(mode));
   buffer_.reserve(256 * 1024);

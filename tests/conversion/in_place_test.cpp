@@ -65,6 +65,17 @@ TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
   EXPECT_EQ(ReadBytes("page.~tml"), "caf\xe9 \r\n <p> x\r\n");
 }
 
+TEST_F(InPlaceTest, AConvertedFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+  WriteBytes("page.html", "<b>x</b>\n");
+  ASSERT_EQ(::chown(Path("page.html").c_str(), 1234, 5678), 0);
+  Convert("page.html");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("page.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+}
+
 TEST_F(InPlaceTest, AStopKeepsTheLinesDoneAndTheWholeOldTextInTheBackup) {
   std::string old;
   for (int i = 1; i <= 250; ++i) old += "line " + std::to_string(i) + "\n";
