@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr const char* kStdoutFailure = "cannot write to standard output";
 constexpr const char* kVersion = "1.1";
 
 constexpr const char* kUsage =
@@ -64,46 +65,9 @@ struct Options {
   std::exit(2);
 }
 
-// Writes to standard output through a large buffer; a failed write (a full
-// disk, a closed pipe) is an error, never silently lost output.
-class StdoutWriter {
- public:
-  void Write(std::string_view bytes) {
-    if (buf_.size() + bytes.size() > kSize) Flush();
-    if (bytes.size() > kSize)
-      WriteAll(bytes);
-    else
-      buf_.append(bytes);
-  }
-  void Flush() {
-    WriteAll(buf_);
-    buf_.clear();
-  }
-
- private:
-  static constexpr std::size_t kSize = 256 * 1024;
-  static void WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw ombrix::Error("cannot write to standard output", ombrix::ErrnoText(errno));
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  std::string buf_;
-};
-
 void FilterStandardInput(ombrix::Window& window, ombrix::PassFields fields, std::string_view lineBreak) {
-  ombrix::LineReader reader([](char* buf, std::size_t cap) -> std::size_t {
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, cap);
-      if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) throw ombrix::Error("cannot read standard input", ombrix::ErrnoText(errno));
-    }
-  });
-  StdoutWriter out;
+  ombrix::LineReader reader(ombrix::DescriptorSource(STDIN_FILENO, "cannot read standard input"));
+  ombrix::BufferedWriter out(STDOUT_FILENO, kStdoutFailure);
   ombrix::RunStripPass(
       window, fields, [&](std::string_view& line) { return reader.Next(line); },
       [&](std::string_view line) {
@@ -133,7 +97,7 @@ bool BuildTagSetup(ombrix::HeadlessWindow& window, ombrix::PassFields fields, co
       for (const auto list : {ombrix::TagList::Keep, ombrix::TagList::Remove, ombrix::TagList::Empty})
         window.ClearList(list);
       ombrix::CollectTags(window, fields, *opt.harvest);
-      StdoutWriter out;
+      ombrix::BufferedWriter out(STDOUT_FILENO, kStdoutFailure);
       for (const auto& name : window.ListItems(ombrix::TagList::Keep)) {
         out.Write(name);
         out.Write(opt.lineBreak);

@@ -45,16 +45,48 @@ InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-LineReader::Source InputFile::Source() {
-  return [this](char* buf, std::size_t cap) -> std::size_t {
+LineReader::Source DescriptorSource(int fd, std::string failText) {
+  return [fd, failText = std::move(failText)](char* buf, std::size_t cap) -> std::size_t {
     for (;;) {
-      const ssize_t n = ::read(fd_, buf, cap);
+      const ssize_t n = ::read(fd, buf, cap);
       if (n >= 0) return static_cast<std::size_t>(n);
       const int err = errno;
-      if (err != EINTR) throw Error(Format(kCannotOpenFile, path_), ErrnoText(err));
+      if (err != EINTR) throw Error(failText, ErrnoText(err));
     }
   };
 }
+
+BufferedWriter::BufferedWriter(int fd, std::string failText) : fd_(fd), failText_(std::move(failText)) {
+  buffer_.reserve(kSize);
+}
+
+void BufferedWriter::Fail(int err) const { throw Error(failText_, ErrnoText(err)); }
+
+void BufferedWriter::Flush() {
+  std::string_view left = buffer_;
+  while (!left.empty()) {
+    const ssize_t n = ::write(fd_, left.data(), left.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  buffer_.clear();
+}
+
+void BufferedWriter::Write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kSize) Flush();
+  // A piece larger than the buffer goes through it in buffer-sized parts.
+  while (bytes.size() > kSize) {
+    buffer_.assign(bytes.substr(0, kSize));
+    Flush();
+    bytes.remove_prefix(kSize);
+  }
+  buffer_.append(bytes);
+}
+
+LineReader::Source InputFile::Source() { return DescriptorSource(fd_, Format(kCannotOpenFile, path_)); }
 
 std::string InputFile::ReadAll() {
   std::string text;
@@ -102,7 +134,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) : path_(pa
     (void)owned;
   }
   ::fchmod(fd_, static_cast<mode_t>(mode));
-  buffer_.reserve(256 * 1024);
+  out_.emplace(fd_, Format(kCannotCreateFile, path));
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -110,47 +142,13 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void AtomicFileWriter::Fail(int err) { throw Error(Format(kCannotCreateFile, path_), ErrnoText(err)); }
-
-void AtomicFileWriter::Flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  buffer_.clear();
-}
-
-void AtomicFileWriter::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > 256 * 1024) {
-    Flush();
-    if (bytes.size() > 256 * 1024) {
-      buffer_.assign(bytes);
-      Flush();
-      return;
-    }
-  }
-  buffer_.append(bytes);
-}
-
-void AtomicFileWriter::WriteLine(std::string_view line, std::string_view lineBreak) {
-  Write(line);
-  Write(lineBreak);
-}
-
 void AtomicFileWriter::Commit() {
-  Flush();
-  if (::fsync(fd_) != 0) Fail(errno);
+  out_->Flush();
+  if (::fsync(fd_) != 0) out_->Fail(errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Fail(errno);
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+  if (::close(fd) != 0) out_->Fail(errno);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) out_->Fail(errno);
   committed_ = true;
 }
 

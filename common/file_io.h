@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,26 @@ bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ErrnoText(int err);
+
+// Reads through an open descriptor; a failed read throws Error(failText)
+// with the system's reason.
+LineReader::Source DescriptorSource(int fd, std::string failText);
+
+// Writes to an open descriptor through a large buffer. A failed write (a
+// full disk, a closed pipe) throws Error(failText), never loses output
+// silently.
+class BufferedWriter {
+ public:
+  BufferedWriter(int fd, std::string failText);
+  void Write(std::string_view bytes);
+  void Flush();
+  [[noreturn]] void Fail(int err) const;
+
+ private:
+  static constexpr std::size_t kSize = 256 * 1024;
+  int fd_;
+  std::string failText_, buffer_;
+};
 
 // A file opened for reading lines. Fails with "Cannot open file %s".
 class InputFile {
@@ -49,18 +70,18 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  void Write(std::string_view bytes);
-  void WriteLine(std::string_view line, std::string_view lineBreak);
+  void Write(std::string_view bytes) { out_->Write(bytes); }
+  void WriteLine(std::string_view line, std::string_view lineBreak) {
+    out_->Write(line);
+    out_->Write(lineBreak);
+  }
   void Commit();
   const std::string& TempPath() const noexcept { return temp_; }
 
  private:
-  void Flush();
-  [[noreturn]] void Fail(int err);
-
   std::string path_, temp_;
   int fd_ = -1;
-  std::string buffer_;
+  std::optional<BufferedWriter> out_;
   bool committed_ = false;
 };
 

@@ -14,10 +14,10 @@ struct RunningFlag {
 }  // namespace
 
 std::size_t RunStripPass(Window& window, PassFields fields, const LineSource& next, const LineSink& emit) {
-  std::vector<std::string> emptyNames = window.ListItems(TagList::Empty);
+  const std::vector<std::string> emptyNames = window.ListItems(TagList::Empty);
   fields.tagSet.Clear();
   for (const auto& name : window.ListItems(TagList::Remove)) fields.tagSet.Add(name);
-  StripPass pass(fields.tagSet, std::move(emptyNames));
+  StripPass pass(fields.tagSet, emptyNames);
   RunningFlag running(fields.running);
 
   std::size_t n = 0;

@@ -7,8 +7,8 @@
 
 namespace ombrix {
 
-StripPass::StripPass(const TagSet& removeSet, std::vector<std::string> emptyNames)
-    : emptyNames_(std::move(emptyNames)), filter_(removeSet, emptyNames_) {}
+StripPass::StripPass(const TagSet& removeSet, const std::vector<std::string>& emptyNames)
+    : filter_(removeSet, emptyNames) {}
 
 namespace {
 // The next "&nbsp;" in [p, end), ignoring case; nullptr when none.

@@ -16,8 +16,8 @@ namespace ombrix {
 // so a file of any size streams through in memory bounded by its lines.
 class StripPass {
  public:
-  // `removeSet` must stay unchanged while the pass runs.
-  StripPass(const TagSet& removeSet, std::vector<std::string> emptyNames);
+  // The filter keeps its own copy of both lists' names.
+  StripPass(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
   StripPass(const StripPass&) = delete;
   StripPass& operator=(const StripPass&) = delete;
 
@@ -30,7 +30,6 @@ class StripPass {
   std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_; }
 
  private:
-  std::vector<std::string> emptyNames_;
   LineFilter filter_;
   ScratchBuffer prepared_;
   std::string filtered_, pending_;
