@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then builds the core and its tests
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Both halves always run; the script fails at the end if either failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
-configure "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
-cmake --build "$BUILD" -j "$JOBS"
-(cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
+failed=()
 
-configure "$BUILD/sanitize" -DOMBRIX_SANITIZE=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF
-cmake --build "$BUILD/sanitize" -j "$JOBS"
-(cd "$BUILD/sanitize" && ctest --output-on-failure -j "$JOBS")
+run_half() {  # run_half NAME DIR [cmake options...]
+  local name=$1 dir=$2
+  shift 2
+  echo "== $name"
+  if ! configure "$dir" "$@"; then
+    failed+=("$name (configure)")
+    return
+  fi
+  if ! cmake --build "$dir" -j "$JOBS"; then
+    failed+=("$name (build)")
+    return
+  fi
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS") || failed+=("$name (tests)")
+}
+
+run_half "main build" "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
+run_half "sanitizer build" "$BUILD/sanitize" -DOMBRIX_SANITIZE=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF
+
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
+echo "All tests passed."
