@@ -11,12 +11,14 @@
 
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/pass_observer.h"
+#include "common/tag_lists.h"
+#include "common/tag_set.h"
 #include "conversion/in_place.h"
 #include "engine/strip_document.h"
 #include "harvest/collect_tags.h"
 #include "setup/default_setup.h"
 #include "setup/tag_setup.h"
-#include "ui/headless_window.h"
 
 namespace {
 
@@ -65,11 +67,13 @@ struct Options {
   std::exit(2);
 }
 
-void FilterStandardInput(ombrix::Window& window, ombrix::PassFields fields, std::string_view lineBreak) {
+void FilterStandardInput(const ombrix::TagSetup& setup, std::string_view lineBreak) {
   ombrix::LineReader reader(ombrix::DescriptorSource(STDIN_FILENO, "cannot read standard input"));
   ombrix::BufferedWriter out(STDOUT_FILENO, kStdoutFailure);
+  ombrix::TagSet removeSet;
+  ombrix::PassObserver quiet;
   ombrix::RunStripPass(
-      window, fields, [&](std::string_view& line) { return reader.Next(line); },
+      setup, removeSet, quiet, [&](std::string_view& line) { return reader.Next(line); },
       [&](std::string_view line) {
         out.Write(line);
         out.Write(lineBreak);
@@ -87,26 +91,29 @@ void Report(const ombrix::Error& e) {
 // options: the setup, the harvest (which empties the lists first, as the
 // window's "&From HTML File" does), then --remove and --empty; then saves
 // them. Returns false after reporting a failure.
-bool BuildTagSetup(ombrix::HeadlessWindow& window, ombrix::PassFields fields, const Options& opt) {
+bool BuildTagSetup(ombrix::TagSetup& setup, const Options& opt) {
   try {
     if (opt.setup)
-      ombrix::LoadTagSetup(window, *opt.setup);
+      setup = ombrix::LoadTagSetup(*opt.setup).value_or(setup);
     else if (!opt.noSetup)
-      ombrix::LoadDefaultSetup(window);
+      setup = ombrix::LoadDefaultSetup().value_or(setup);
     if (opt.harvest) {
-      for (const auto list : {ombrix::TagList::Keep, ombrix::TagList::Remove, ombrix::TagList::Empty})
-        window.ClearList(list);
-      ombrix::CollectTags(window, fields, *opt.harvest);
+      setup = {};
+      ombrix::TagSet names;
+      ombrix::PassObserver quiet;
+      ombrix::CollectTags(*opt.harvest, setup, names, quiet);
+      // The set is already in the Keep list's order.
+      setup.keep = names.Names();
       ombrix::BufferedWriter out(STDOUT_FILENO, kStdoutFailure);
-      for (const auto& name : window.ListItems(ombrix::TagList::Keep)) {
+      for (const auto& name : setup.keep) {
         out.Write(name);
         out.Write(opt.lineBreak);
       }
       out.Flush();
     }
-    for (const auto& name : opt.remove) window.AddListItem(ombrix::TagList::Remove, name);
-    for (const auto& name : opt.empty) window.AddListItem(ombrix::TagList::Empty, name);
-    if (opt.saveSetup) ombrix::SaveTagSetup(window, *opt.saveSetup);
+    for (const auto& name : opt.remove) ombrix::InsertSorted(setup.remove, name);
+    for (const auto& name : opt.empty) ombrix::InsertSorted(setup.empty, name);
+    if (opt.saveSetup) ombrix::SaveTagSetup(setup, *opt.saveSetup);
     return true;
   } catch (const ombrix::Error& e) {
     Report(e);
@@ -171,20 +178,18 @@ int main(int argc, char** argv) {
   }
   if (opt.files.empty() && !opt.harvest && !opt.saveSetup) opt.files.push_back("-");
 
-  ombrix::HeadlessWindow window;
-  window.nbsp = opt.nbsp;
-  bool running = false;
-  ombrix::TagSet tagSet;
-  ombrix::PassFields fields{running, tagSet};
-  if (!BuildTagSetup(window, fields, opt)) return 1;
+  ombrix::TagSetup setup;
+  if (!BuildTagSetup(setup, opt)) return 1;
+  setup.removeNbsp = opt.nbsp;
+  ombrix::PassObserver quiet;
 
   int status = 0;
   for (const auto& file : opt.files) {
     try {
       if (file == "-") {
-        FilterStandardInput(window, fields, opt.lineBreak);
+        FilterStandardInput(setup, opt.lineBreak);
       } else {
-        ombrix::InPlaceConversion(file).Run(window, fields, opt.lineBreak);
+        ombrix::InPlaceConversion(file).Run(setup, quiet, opt.lineBreak);
       }
     } catch (const ombrix::Error& e) {
       Report(e);

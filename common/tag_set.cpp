@@ -29,4 +29,8 @@ std::size_t SortedInsertPosition(const std::vector<std::string>& items, std::str
   return static_cast<std::size_t>(it - items.begin());
 }
 
+void InsertSorted(std::vector<std::string>& items, std::string_view text) {
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(SortedInsertPosition(items, text)), std::string(text));
+}
+
 }  // namespace ombrix

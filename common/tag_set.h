@@ -27,5 +27,7 @@ class TagSet {
 // Where `text` goes in a list kept in case-insensitive order: after the
 // entries equal to it, so equal texts keep the order they arrived in.
 std::size_t SortedInsertPosition(const std::vector<std::string>& items, std::string_view text);
+// Inserts `text` at SortedInsertPosition, as a sorted list box adds an entry.
+void InsertSorted(std::vector<std::string>& items, std::string_view text);
 
 }  // namespace ombrix

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "common/file_io.h"
-#include "engine/strip_document.h"
+#include "common/pass_observer.h"
+#include "common/tag_lists.h"
+#include "common/tag_set.h"
 
 namespace ombrix {
 
@@ -15,14 +17,19 @@ namespace ombrix {
 // The file's own name holds its complete old text until the new text is
 // complete and moved over it in one step; a failure at any point leaves the
 // old text there. The new file keeps the old one's permission bits.
+//
+// A conversion shares nothing with any other: conversions of different files
+// may run on different threads at once, each with its own observer.
 class InPlaceConversion {
  public:
   // Opens the file; fails with "Cannot open file %s" before anything changes.
   explicit InPlaceConversion(std::string fileName);
 
-  // Backs the file up, streams it through a strip pass with the window's
-  // lists and replaces it. A pass stopped by the user keeps the lines done.
-  void Run(Window& window, PassFields fields, std::string_view lineBreak = "\r\n");
+  // Backs the file up, streams it through a strip pass by `setup` and
+  // replaces it. A pass the observer stops keeps the lines done. The Remove
+  // set of the pass is left in `removeSet` when one is given.
+  void Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
+  void Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet, std::string_view lineBreak = "\r\n");
 
   const std::string& FileName() const noexcept { return fileName_; }
 

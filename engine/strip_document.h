@@ -1,34 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/pass_observer.h"
+#include "common/tag_lists.h"
 #include "common/tag_set.h"
-#include "ui/window.h"
 
 namespace ombrix {
-
-// The window fields a pass shares with the window: the stop flag, which the
-// stop question lowers during the yields, and the sorted tag set.
-struct PassFields {
-  bool& running;
-  TagSet& tagSet;
-};
 
 // Gives the next document line, or false at the end.
 using LineSource = std::function<bool(std::string_view& line)>;
 using LineSink = std::function<void(std::string_view line)>;
 
-// Runs one strip pass with the window's Remove and Empty lists over `next`,
-// handing the output lines to `emit`: progress after every line, a yield
-// after every 100th, and a stop noticed one line after it was given.
-// Returns the number of lines read.
-std::size_t RunStripPass(Window& window, PassFields fields, const LineSource& next, const LineSink& emit);
+// Runs one strip pass over `next` by the setup's Remove and Empty lists,
+// handing the output lines to `emit`. `removeSet` is cleared and filled with
+// the Remove list at the start and keeps it afterwards. The lists are read
+// once, at the start; the "&nbsp;" option before every line, so the owner of
+// `setup` may change it at a yield point. Progress goes to `observer`, and a
+// stop it asks for after a line ends the pass with that line. Returns the
+// number of lines counted as done.
+std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver& observer, const LineSource& next,
+                         const LineSink& emit);
 
-// The strip pass over the document in the editor: the editor is disabled
-// while it runs and its lines are replaced by `outputLines` at the end.
-void StripDocument(Window& window, PassFields fields, std::vector<std::string>& outputLines);
+// The pass over lines held in memory; returns the output lines.
+std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
+                                    PassObserver& observer);
 
 }  // namespace ombrix

@@ -92,35 +92,21 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
   }
 }
 
-void CollectTags(Window& window, PassFields fields, const std::string& fileName) {
-  fields.tagSet.Clear();
-  for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty})
-    for (const auto& name : window.ListItems(list)) fields.tagSet.Add(name);
+void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer) {
+  tagSet.Clear();
+  for (const auto* list : {&lists.keep, &lists.remove, &lists.empty})
+    for (const auto& name : *list) tagSet.Add(name);
 
-  fields.running = true;
-  try {
-    const FileText file(fileName);
-    window.SetStatusText(1, "Total Lines : " + std::to_string(CountLines(file.Text())));
+  const FileText file(fileName);
+  observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
 
-    HarvestPass pass(fields.tagSet);
-    std::string scratch;
-    std::string_view rest = file.Text(), line;
-    for (std::size_t n = 0; TakeLine(rest, line);) {
-      pass.CollectTagsFromLine(PrepareLine(line, scratch));
-      // The flag changes only in the yield, so a stop given there lets the
-      // next line be scanned and ends the harvest after it.
-      if (!fields.running) break;
-      ++n;
-      if (n % 100 == 0) window.ProcessEvents();
-      window.ShowProgress(n);
-    }
-    window.ClearList(TagList::Keep);
-    for (const auto& name : fields.tagSet.Names()) window.AddListItem(TagList::Keep, name);
-  } catch (...) {
-    fields.running = false;
-    throw;
+  HarvestPass pass(tagSet);
+  std::string scratch;
+  std::string_view rest = file.Text(), line;
+  for (std::size_t n = 0; TakeLine(rest, line);) {
+    pass.CollectTagsFromLine(PrepareLine(line, scratch));
+    if (!FinishLine(observer, n)) break;
   }
-  fields.running = false;
 }
 
 }  // namespace ombrix

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/pass_observer.h"
+#include "common/tag_lists.h"
 #include "common/tag_set.h"
-#include "engine/strip_document.h"
-#include "ui/window.h"
 
 namespace ombrix {
 
@@ -44,11 +44,11 @@ class HarvestPass {
 };
 
 // Reads the file and collects every tag name it uses, and "<!--" for each
-// complete comment, into the tag set, which starts from the three lists;
-// the Keep list then holds the set. Progress goes to status panels 0 and 1,
-// the window processes events after every 100th line, and a lowered running
-// flag ends the harvest after the line in hand. Fails with "Cannot open file
-// %s" before any panel is set.
-void CollectTags(Window& window, PassFields fields, const std::string& fileName);
+// complete comment, into `tagSet`, which is cleared and then starts from the
+// three lists of `lists`. The observer gets "Total Lines : N" as the status
+// text once the file is read, then the progress of every line and a yield
+// point after every 100th; a stop it asks for ends the harvest after the
+// line in hand. Fails with "Cannot open file %s" before any report.
+void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer);
 
 }  // namespace ombrix

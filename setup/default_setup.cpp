@@ -25,12 +25,12 @@ std::string DefaultSetupFileName(const std::string& folder) { return folder.empt
 
 std::string DefaultSetupFileName() { return DefaultSetupFileName(ProgramFolder()); }
 
-void LoadDefaultSetup(Window& window, const std::string& folder) {
-  // LoadTagSetup leaves the lists alone when the file is missing.
+std::optional<TagSetup> LoadDefaultSetup(const std::string& folder) {
   const std::string fileName = DefaultSetupFileName(folder);
-  if (!fileName.empty()) LoadTagSetup(window, fileName);
+  if (fileName.empty()) return std::nullopt;
+  return LoadTagSetup(fileName);
 }
 
-void LoadDefaultSetup(Window& window) { LoadDefaultSetup(window, ProgramFolder()); }
+std::optional<TagSetup> LoadDefaultSetup() { return LoadDefaultSetup(ProgramFolder()); }
 
 }  // namespace ombrix

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "ui/window.h"
+#include "common/tag_lists.h"
 
 namespace ombrix {
 
@@ -18,8 +19,9 @@ std::string ProgramFolder();
 std::string DefaultSetupFileName(const std::string& folder);
 std::string DefaultSetupFileName();
 
-// Loads the default setup of the program in `folder` when that file exists.
-void LoadDefaultSetup(Window& window, const std::string& folder);
-void LoadDefaultSetup(Window& window);
+// Loads the default setup of the program in `folder`; nothing when that file
+// does not exist or the folder is unknown.
+std::optional<TagSetup> LoadDefaultSetup(const std::string& folder);
+std::optional<TagSetup> LoadDefaultSetup();
 
 }  // namespace ombrix

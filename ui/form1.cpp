@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "setup/default_setup.h"
+#include "ui/window_observer.h"
 
 namespace ombrix {
 
@@ -73,6 +74,31 @@ void TForm1::Click(MenuId item) {
     default:
       return;  // top menus and separators run nothing when clicked
   }
+}
+
+TagSetup TForm1::ListSetup() const {
+  return {window_.ListItems(TagList::Keep), window_.ListItems(TagList::Remove), window_.ListItems(TagList::Empty),
+          window_.NbspChecked()};
+}
+
+void TForm1::ShowSetup(const TagSetup& setup) {
+  const std::pair<TagList, const std::vector<std::string>*> lists[] = {
+      {TagList::Keep, &setup.keep}, {TagList::Remove, &setup.remove}, {TagList::Empty, &setup.empty}};
+  for (const auto& [list, items] : lists) window_.ClearList(list);
+  for (const auto& [list, items] : lists)
+    for (const auto& item : *items) window_.AddListItem(list, item);
+}
+
+void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&)>& pass) {
+  WindowObserver observer(window_, FRunning, liveSetup);
+  FRunning = true;
+  try {
+    pass(observer);
+  } catch (...) {
+    FRunning = false;
+    throw;
+  }
+  FRunning = false;
 }
 
 bool TForm1::FormCloseQuery() {

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/pass_observer.h"
+#include "common/tag_lists.h"
 #include "common/tag_set.h"
-#include "engine/strip_document.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
 
@@ -23,7 +24,9 @@ inline constexpr int kWindowHelpContext = 100;
 // The main window's state and its event handlers, free of any toolkit: the
 // handlers work only through `Window`, so every rule runs under a fake window
 // in tests and under Qt on the desktop. The toolkit layer forwards each
-// event here through Guard, Command or Click.
+// event here through Guard, Command or Click. The passes, setups and
+// conversions are the core's; the window hands them its lists as a TagSetup
+// and shows their progress through a WindowObserver.
 class TForm1 {
  public:
   // `arguments`: the command line without the program name. `programFolder`:
@@ -70,6 +73,13 @@ class TForm1 {
   void ListBox1DragDrop(std::optional<TagList> target, std::optional<TagList> source);
   void ListBox1Click(TagList sender);
 
+  // The processing routines as the window runs them: each hands the core
+  // the window's lists and shows the result in the window.
+  void StripDocument();                            // the document by the Remove and Empty lists
+  void CollectTags(const std::string& fileName);   // the file's tag names into the Keep list
+  void LoadTagSetup(const std::string& fileName);  // a file that does not exist changes nothing
+  void SaveTagSetup(const std::string& fileName);
+
   // Runs a handler under the top-level error display: any exception ends the
   // handler and is shown as a message, never passed on to the toolkit.
   void Guard(const std::function<void()>& handler);
@@ -107,7 +117,13 @@ class TForm1 {
     TForm1& form_;
   };
 
-  PassFields Fields() { return {FRunning, FTagSet}; }
+  // The three lists and the "&nbsp;" option as they stand.
+  TagSetup ListSetup() const;
+  // Replaces the three lists by those of `setup`.
+  void ShowSetup(const TagSetup& setup);
+  // Runs one pass with FRunning raised for its length; the stop question
+  // lowers it during the pass's yields. `liveSetup`: see WindowObserver.
+  void RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&)>& pass);
   // The branch of OpenHTML1Click for two or more files: each is converted
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);

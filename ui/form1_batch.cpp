@@ -36,7 +36,8 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.Pause(kPausePerFile);
       // A stop answered during the pass saves the lines done; the next
       // file starts a fresh pass.
-      conversion.Run(window_, Fields());
+      TagSetup setup = ListSetup();
+      RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
     } catch (...) {
       finishFile();
       throw;

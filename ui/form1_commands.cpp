@@ -1,5 +1,6 @@
 #include "common/file_io.h"
 #include "common/file_names.h"
+#include "engine/strip_document.h"
 #include "harvest/collect_tags.h"
 #include "setup/tag_setup.h"
 #include "ui/form1.h"
@@ -48,7 +49,7 @@ void TForm1::OpenHTML1Click() {
 void TForm1::StripTags1Click() {
   HTMLTags1Click(MenuId::File1);
   BusyScope busy(*this);
-  StripDocument(window_, Fields(), FOutputLines);
+  StripDocument();
 }
 
 void TForm1::SaveMemoClick() {
@@ -73,7 +74,7 @@ void TForm1::TagsFromHTMLFileClick() {
   if (FCurrentFile.empty()) FCurrentFile = BareName(FTagSourceFile);
   Clear1Click();
   BusyScope busy(*this);
-  CollectTags(window_, Fields(), FTagSourceFile);
+  CollectTags(FTagSourceFile);
 }
 
 void TForm1::Load1Click() {
@@ -82,18 +83,49 @@ void TForm1::Load1Click() {
   std::vector<std::string> files;
   if (!window_.RunOpenDialog(OpenDialog1, files)) return;
   Clear1Click();
-  LoadTagSetup(window_, files.front());
+  LoadTagSetup(files.front());
 }
 
 void TForm1::Save1Click() {
   SetUp(SaveDialog1, kTagSaveFilter, "tag");
   std::string file;
   if (!window_.RunSaveDialog(SaveDialog1, file)) return;
-  SaveTagSetup(window_, file);
+  SaveTagSetup(file);
 }
 
 void TForm1::Clear1Click() {
   for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window_.ClearList(list);
 }
+
+void TForm1::StripDocument() {
+  // The user cannot change the lines while the pass reads them.
+  window_.SetEditorEnabled(false);
+  FOutputLines.clear();
+  try {
+    TagSetup setup = ListSetup();
+    const std::vector<std::string> lines = DocumentLines();
+    RunPass(&setup, [&](PassObserver& observer) { FOutputLines = StripLines(lines, setup, FTagSet, observer); });
+  } catch (...) {
+    window_.SetEditorEnabled(true);
+    throw;
+  }
+  window_.SetEditorEnabled(true);
+  window_.ReplaceDocumentLines(FOutputLines);
+}
+
+void TForm1::CollectTags(const std::string& fileName) {
+  const TagSetup lists = ListSetup();
+  RunPass(nullptr, [&](PassObserver& observer) {
+    ombrix::CollectTags(fileName, lists, FTagSet, observer);
+    window_.ClearList(TagList::Keep);
+    for (const auto& name : FTagSet.Names()) window_.AddListItem(TagList::Keep, name);
+  });
+}
+
+void TForm1::LoadTagSetup(const std::string& fileName) {
+  if (const auto setup = ombrix::LoadTagSetup(fileName)) ShowSetup(*setup);
+}
+
+void TForm1::SaveTagSetup(const std::string& fileName) { ombrix::SaveTagSetup(ListSetup(), fileName); }
 
 }  // namespace ombrix

@@ -33,7 +33,7 @@ void TForm1::FormCreate() {
       window_.Terminate();
     }
   }
-  LoadDefaultSetup(window_, programFolder_);
+  if (const auto setup = LoadDefaultSetup(programFolder_)) ShowSetup(*setup);
 }
 
 void TForm1::FormShow() {
@@ -41,7 +41,9 @@ void TForm1::FormShow() {
   // The window closes whatever happened; an error is shown after that.
   try {
     BusyScope busy(*this);
-    InPlaceConversion(FCurrentFile).Run(window_, Fields());
+    InPlaceConversion conversion(FCurrentFile);
+    TagSetup setup = ListSetup();
+    RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
   } catch (...) {
     window_.CloseWindow();
     throw;

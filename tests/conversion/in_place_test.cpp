@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <thread>
+
 #include "common/error.h"
 #include "conversion/backup.h"
-#include "support/fake_window.h"
+#include "support/recording_observer.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -28,9 +31,7 @@ TEST(BackupName, ReplacesTheFirstCharacterAfterTheDot) {
 
 class InPlaceTest : public test::TempDirTest {
  protected:
-  void Convert(const std::string& name) {
-    InPlaceConversion(Path(name)).Run(window, PassFields{running, tagSet});
-  }
+  void Convert(const std::string& name) { InPlaceConversion(Path(name)).Run(setup, observer); }
   // Expects a conversion of `name` to fail with a message starting `prefix`.
   void ExpectFailure(const std::string& name, const std::string& prefix) {
     try {
@@ -39,19 +40,18 @@ class InPlaceTest : public test::TempDirTest {
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
     }
-    EXPECT_FALSE(running);
+    EXPECT_TRUE(observer.linesDone.empty());
   }
 
-  test::FakeWindow window;
-  bool running = false;
-  TagSet tagSet;
+  TagSetup setup;
+  test::RecordingObserver observer;
 };
 
 TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
   const std::string old = "<FONT size=2>caf\xe9</FONT>\n\n  <p>  x\r\n";
   WriteBytes("page.html", old);
   ::chmod(Path("page.html").c_str(), 0640);
-  window.lists[1] = {"font"};
+  setup.remove = {"font"};
   Convert("page.html");
   EXPECT_EQ(ReadBytes("page.html"), "caf\xe9 \r\n <p> x\r\n");
   EXPECT_EQ(ReadBytes("page.~tml"), old);
@@ -60,7 +60,7 @@ TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
   // A second conversion replaces the backup by the once-converted text.
-  window.lists[1].clear();
+  setup.remove.clear();
   Convert("page.html");
   EXPECT_EQ(ReadBytes("page.~tml"), "caf\xe9 \r\n <p> x\r\n");
 }
@@ -80,12 +80,49 @@ TEST_F(InPlaceTest, AStopKeepsTheLinesDoneAndTheWholeOldTextInTheBackup) {
   std::string old;
   for (int i = 1; i <= 250; ++i) old += "line " + std::to_string(i) + "\n";
   WriteBytes("long.htm", old);
-  window.onEvents = [&](test::FakeWindow&) { running = false; };
+  observer.onYield = [](test::RecordingObserver& o) { o.stop = true; };
   Convert("long.htm");
   const std::string converted = ReadBytes("long.htm");
   EXPECT_EQ(converted.substr(converted.size() - 10), "line 101\r\n");
   EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), 101);
   EXPECT_EQ(ReadBytes("long.~tm"), old);
+}
+
+TEST_F(InPlaceTest, ConversionsOnTwoThreadsShareNothing) {
+  std::string page;
+  for (int i = 0; i < 3000; ++i) page += "<FONT size=2>Hi</FONT>&nbsp;\n<P align=x>there  </P>\n";
+  const TagSetup byFont{{}, {"font"}, {}, false};
+  const TagSetup byP{{}, {}, {"p"}, true};
+  // What each setup makes of the page when its conversion runs alone.
+  WriteBytes("alone-a.html", page);
+  WriteBytes("alone-b.html", page);
+  PassObserver quiet;
+  InPlaceConversion(Path("alone-a.html")).Run(byFont, quiet);
+  InPlaceConversion(Path("alone-b.html")).Run(byP, quiet);
+
+  WriteBytes("a.html", page);
+  WriteBytes("b.html", page);
+  test::RecordingObserver seenA, seenB;
+  std::exception_ptr errorA, errorB;
+  const auto convert = [this](const char* name, const TagSetup& s, PassObserver& o, std::exception_ptr& error) {
+    try {
+      InPlaceConversion(Path(name)).Run(s, o);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  };
+  std::thread a(convert, "a.html", std::cref(byFont), std::ref(seenA), std::ref(errorA));
+  std::thread b(convert, "b.html", std::cref(byP), std::ref(seenB), std::ref(errorB));
+  a.join();
+  b.join();
+  ASSERT_FALSE(errorA || errorB);
+  EXPECT_EQ(ReadBytes("a.html"), ReadBytes("alone-a.html"));
+  EXPECT_EQ(ReadBytes("b.html"), ReadBytes("alone-b.html"));
+  EXPECT_NE(ReadBytes("a.html"), ReadBytes("b.html"));
+  EXPECT_EQ(ReadBytes("a.~tml"), page);
+  EXPECT_EQ(ReadBytes("b.~tml"), page);
+  EXPECT_EQ(seenA.linesDone.size(), 6000u);
+  EXPECT_EQ(seenB.yields, 60);
 }
 
 TEST_F(InPlaceTest, AMissingFileOrAFolderChangesNothing) {

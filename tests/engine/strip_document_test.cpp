@@ -2,69 +2,70 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_window.h"
+#include "support/recording_observer.h"
 
 namespace ombrix {
 namespace {
 
-using test::FakeWindow;
+using test::RecordingObserver;
+using Names = std::vector<std::string>;
 
 class StripDocumentTest : public ::testing::Test {
  protected:
-  void Strip() { StripDocument(window, PassFields{running, tagSet}, outputLines); }
-  void Lines(int count) {
-    for (int i = 1; i <= count; ++i) window.document.push_back("line " + std::to_string(i));
+  Names Strip(const Names& lines) { return StripLines(lines, setup, removeSet, observer); }
+  static Names Lines(int count, const std::string& text = "line ") {
+    Names lines;
+    for (int i = 1; i <= count; ++i) lines.push_back(text + std::to_string(i));
+    return lines;
   }
 
-  FakeWindow window;
-  bool running = false;
-  TagSet tagSet;
-  std::vector<std::string> outputLines;
+  TagSetup setup;
+  TagSet removeSet;
+  RecordingObserver observer;
 };
 
 TEST_F(StripDocumentTest, YieldsAfterEveryHundredthLineAndReportsEveryLine) {
-  Lines(100);
-  bool runningDuringYield = false;
-  window.onEvents = [&](FakeWindow&) { runningDuringYield = running; };
-  Strip();
-  EXPECT_EQ(window.yields, 1);
-  EXPECT_TRUE(runningDuringYield);
-  EXPECT_FALSE(running);
-  ASSERT_EQ(window.progressTexts.size(), 100u);
-  EXPECT_EQ(window.progressTexts.front(), "Processing Line : 1");
-  EXPECT_EQ(window.status[0], "Processing Line : 100");
-  EXPECT_EQ(window.document.size(), 100u);
-  EXPECT_EQ(window.editorEnabled, (std::vector<bool>{true, false, true}));
+  std::size_t reportedAtYield = 0;
+  observer.onYield = [&](RecordingObserver& o) { reportedAtYield = o.linesDone.size(); };
+  EXPECT_EQ(Strip(Lines(100)).size(), 100u);
+  EXPECT_EQ(observer.yields, 1);
+  EXPECT_EQ(reportedAtYield, 99u);  // the yield comes before the 100th line is reported
+  ASSERT_EQ(observer.linesDone.size(), 100u);
+  EXPECT_EQ(observer.linesDone.front(), 1u);
+  EXPECT_EQ(observer.linesDone.back(), 100u);
+  EXPECT_TRUE(observer.statusTexts.empty());
 }
 
 TEST_F(StripDocumentTest, AStopInTheYieldEndsOneLineLater) {
-  Lines(250);
-  window.onEvents = [&](FakeWindow&) { running = false; };  // Yes to the stop question
-  Strip();
-  EXPECT_EQ(window.yields, 1);
-  ASSERT_EQ(window.document.size(), 101u);
-  EXPECT_EQ(window.document.back(), "line 101");
-  EXPECT_EQ(outputLines, window.document);
-  EXPECT_EQ(window.status[0], "Processing Line : 100");
-  EXPECT_FALSE(running);
+  observer.onYield = [](RecordingObserver& o) { o.stop = true; };
+  const Names out = Strip(Lines(250));
+  EXPECT_EQ(observer.yields, 1);
+  ASSERT_EQ(out.size(), 101u);
+  EXPECT_EQ(out.back(), "line 101");
+  EXPECT_EQ(observer.linesDone.back(), 100u);
 }
 
-TEST_F(StripDocumentTest, UsesTheWindowListsAndKeepsTheRemoveSet) {
-  window.document = {"<FONT size=2>x</FONT>", "<p align=center>&nbsp;y"};
-  window.lists[1] = {"font", "FONT", "<!--"};
-  window.lists[2] = {"P"};
-  window.nbsp = true;
-  Strip();
-  EXPECT_EQ(window.document, (std::vector<std::string>{"x ", "<p>y"}));
-  EXPECT_EQ(tagSet.Names(), (std::vector<std::string>{"<!--", "font"}));
+TEST_F(StripDocumentTest, UsesTheSetupListsAndKeepsTheRemoveSet) {
+  setup.remove = {"font", "FONT", "<!--"};
+  setup.empty = {"P"};
+  setup.removeNbsp = true;
+  removeSet.Add("stale");
+  EXPECT_EQ(Strip({"<FONT size=2>x</FONT>", "<p align=center>&nbsp;y"}), (Names{"x ", "<p>y"}));
+  EXPECT_EQ(removeSet.Names(), (Names{"<!--", "font"}));
 }
 
-TEST_F(StripDocumentTest, AnEmptyDocumentYieldsNothingAndLeavesThePanel) {
-  Strip();
-  EXPECT_EQ(window.yields, 0);
-  EXPECT_EQ(window.status[0], "Processing Line : ");
-  EXPECT_TRUE(window.document.empty());
-  EXPECT_FALSE(running);
+TEST_F(StripDocumentTest, TheNbspOptionCountsFromTheLineAfterItChanged) {
+  observer.onYield = [this](RecordingObserver&) { setup.removeNbsp = true; };
+  const Names out = Strip(Lines(150, "a&nbsp;"));
+  ASSERT_EQ(out.size(), 150u);
+  EXPECT_EQ(out[99], "a&nbsp;100");
+  EXPECT_EQ(out[100], "a101");
+}
+
+TEST_F(StripDocumentTest, AnEmptyDocumentReportsNothing) {
+  EXPECT_TRUE(Strip({}).empty());
+  EXPECT_EQ(observer.yields, 0);
+  EXPECT_TRUE(observer.linesDone.empty());
 }
 
 }  // namespace

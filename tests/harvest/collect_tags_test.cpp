@@ -7,7 +7,7 @@
 
 #include "common/document_lines.h"
 #include "common/error.h"
-#include "support/fake_window.h"
+#include "support/recording_observer.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -18,16 +18,16 @@ using Names = std::vector<std::string>;
 
 class CollectTagsTest : public test::TempDirTest {
  protected:
-  // Harvests `bytes` written to a file and returns the Keep list.
+  // Harvests `bytes` written to a file and returns the names collected.
   Names Harvest(const std::string& bytes) {
     WriteBytes("page.html", bytes);
-    CollectTags(window, {running, tagSet}, Path("page.html"));
-    return window.ListItems(TagList::Keep);
+    CollectTags(Path("page.html"), lists, tagSet, observer);
+    return tagSet.Names();
   }
 
-  test::FakeWindow window;
-  bool running = false;
+  TagSetup lists;
   TagSet tagSet;
+  test::RecordingObserver observer;
 };
 
 struct HarvestCase {
@@ -45,7 +45,6 @@ TEST_P(HarvestTable, CollectsTheNamesOfTheFile) {
   std::ranges::sort(got);
   std::ranges::sort(want);
   EXPECT_EQ(got, want);
-  EXPECT_FALSE(running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,61 +71,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CollectTagsTest, ReadsLinesByTheirOwnBreaksUpToANul) {
   EXPECT_EQ(Harvest("<a\r<b\r\n<i\n<u>\0<s>\n"s), (Names{"A", "B", "I", "U"}));
-  EXPECT_EQ(window.status[1], "Total Lines : 4");
+  EXPECT_EQ(observer.statusTexts, Names{"Total Lines : 4"});
 }
 
-TEST_F(CollectTagsTest, StartsFromTheThreeListsAndFillsOnlyTheKeepList) {
-  window.Items(TagList::Keep) = {"x"};
-  window.Items(TagList::Remove) = {"B", "FONT"};
-  window.Items(TagList::Empty) = {"X"};
+TEST_F(CollectTagsTest, StartsFromTheThreeLists) {
+  lists = {{"x"}, {"B", "FONT"}, {"X"}};
+  tagSet.Add("stale");
   EXPECT_EQ(Harvest("<b><font><p>"), (Names{"B", "FONT", "P", "x"}));
-  EXPECT_EQ(window.ListItems(TagList::Remove), (Names{"B", "FONT"}));
-  EXPECT_EQ(window.ListItems(TagList::Empty), Names{"X"});
-  EXPECT_EQ(tagSet.Names(), window.ListItems(TagList::Keep));
 }
 
 TEST_F(CollectTagsTest, ReportsProgressAndYieldsEveryHundredLines) {
   Names lines(250, "<p>");
   Harvest(JoinLines(lines));
-  EXPECT_EQ(window.status[1], "Total Lines : 250");
-  ASSERT_EQ(window.progressTexts.size(), 250u);
-  EXPECT_EQ(window.progressTexts.front(), "Processing Line : 1");
-  EXPECT_EQ(window.progressTexts.back(), "Processing Line : 250");
-  EXPECT_EQ(window.yields, 2);
+  EXPECT_EQ(observer.statusTexts, Names{"Total Lines : 250"});
+  ASSERT_EQ(observer.linesDone.size(), 250u);
+  EXPECT_EQ(observer.linesDone.front(), 1u);
+  EXPECT_EQ(observer.linesDone.back(), 250u);
+  EXPECT_EQ(observer.yields, 2);
 }
 
 TEST_F(CollectTagsTest, EmptyFileSetsOnlyTheLineCount) {
   EXPECT_EQ(Harvest(""), Names{});
-  EXPECT_EQ(window.status[1], "Total Lines : 0");
-  EXPECT_EQ(window.status[0], "Processing Line : ");
-  EXPECT_EQ(window.yields, 0);
+  EXPECT_EQ(observer.statusTexts, Names{"Total Lines : 0"});
+  EXPECT_TRUE(observer.linesDone.empty());
+  EXPECT_EQ(observer.yields, 0);
 }
 
 TEST_F(CollectTagsTest, StopInTheYieldEndsAfterTheNextLine) {
   Names lines;
   for (int i = 1; i <= 1000; ++i) lines.push_back("<t" + std::to_string(i) + ">");
-  window.onEvents = [this](test::FakeWindow&) { running = false; };
+  observer.onYield = [](test::RecordingObserver& o) { o.stop = true; };
   const Names got = Harvest(JoinLines(lines));
   EXPECT_EQ(got.size(), 101u);
   EXPECT_TRUE(std::ranges::find(got, "T101") != got.end());
-  EXPECT_EQ(window.yields, 1);
-  EXPECT_EQ(window.progressTexts.back(), "Processing Line : 100");
-  EXPECT_FALSE(running);
+  EXPECT_EQ(observer.yields, 1);
+  EXPECT_EQ(observer.linesDone.back(), 100u);
 }
 
-TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyPanelIsSet) {
-  window.Items(TagList::Remove) = {"FONT"};
-  const auto panels = window.status;
+TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyReport) {
+  lists.remove = {"FONT"};
   const std::string missing = Path("missing.html");
   try {
-    CollectTags(window, {running, tagSet}, missing);
+    CollectTags(missing, lists, tagSet, observer);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
   }
-  EXPECT_FALSE(running);
-  EXPECT_EQ(window.status, panels);
-  EXPECT_EQ(window.ListItems(TagList::Keep), Names{});
+  EXPECT_TRUE(observer.statusTexts.empty());
+  EXPECT_TRUE(observer.linesDone.empty());
   EXPECT_EQ(tagSet.Names(), Names{"FONT"});
 }
 

@@ -7,7 +7,6 @@
 #include "setup/tag_setup.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
-#include "ui/headless_window.h"
 
 namespace ombrix {
 namespace {
@@ -26,12 +25,11 @@ class StripToolSetup : public test::TempDirTest {
 
   // The names the harvester collects from page.html, one per line.
   std::string HarvestedNames() {
-    HeadlessWindow window;
-    bool running = false;
     TagSet tagSet;
-    CollectTags(window, {running, tagSet}, Path("page.html"));
+    PassObserver quiet;
+    CollectTags(Path("page.html"), TagSetup{}, tagSet, quiet);
     std::string out;
-    for (const auto& name : window.ListItems(TagList::Keep)) out += name + "\n";
+    for (const auto& name : tagSet.Names()) out += name + "\n";
     return out;
   }
 };
@@ -75,13 +73,13 @@ TEST_F(StripToolSetup, HarvestEmptiesTheSetupAndSaveSetupWritesTheResult) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, HarvestedNames());
 
-  HeadlessWindow saved;
-  LoadTagSetup(saved, Path("out.tag"));
+  const auto saved = LoadTagSetup(Path("out.tag"));
+  ASSERT_TRUE(saved.has_value());
   std::string keep;
-  for (const auto& name : saved.ListItems(TagList::Keep)) keep += name + "\n";
+  for (const auto& name : saved->keep) keep += name + "\n";
   EXPECT_EQ(keep, HarvestedNames());
-  EXPECT_EQ(saved.ListItems(TagList::Remove), Names{"font"});
-  EXPECT_EQ(saved.ListItems(TagList::Empty), Names{});
+  EXPECT_EQ(saved->remove, Names{"font"});
+  EXPECT_EQ(saved->empty, Names{});
 }
 
 TEST_F(StripToolSetup, SaveSetupAloneDoesNotReadStandardInput) {

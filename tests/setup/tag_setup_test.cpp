@@ -7,7 +7,6 @@
 
 #include "common/error.h"
 #include "setup/default_setup.h"
-#include "support/fake_window.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -17,38 +16,37 @@ using Names = std::vector<std::string>;
 
 class TagSetupTest : public test::TempDirTest {
  protected:
-  void SetLists(const Names& keep, const Names& remove, const Names& empty) {
-    window.Items(TagList::Keep) = keep;
-    window.Items(TagList::Remove) = remove;
-    window.Items(TagList::Empty) = empty;
-  }
+  void SetLists(const Names& keep, const Names& remove, const Names& empty) { setup = {keep, remove, empty}; }
+  // Loads the file into `setup`; a file that gives nothing leaves it as it is.
+  void Load(const std::string& name) { setup = LoadTagSetup(Path(name)).value_or(setup); }
+  void Save(const std::string& name) { SaveTagSetup(setup, Path(name)); }
   void ExpectLists(const Names& keep, const Names& remove, const Names& empty) {
-    EXPECT_EQ(window.ListItems(TagList::Keep), keep);
-    EXPECT_EQ(window.ListItems(TagList::Remove), remove);
-    EXPECT_EQ(window.ListItems(TagList::Empty), empty);
+    EXPECT_EQ(setup.keep, keep);
+    EXPECT_EQ(setup.remove, remove);
+    EXPECT_EQ(setup.empty, empty);
   }
 
-  test::FakeWindow window;
+  TagSetup setup;
 };
 
 TEST_F(TagSetupTest, SaveWritesOneEntryPerItemAndNoSectionForAnEmptyList) {
   SetLists({"BODY", "HTML", "P"}, {"FONT"}, {});
-  SaveTagSetup(window, Path("a.tag"));
+  Save("a.tag");
   EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\r\n0 =BODY\r\n1 =HTML\r\n2 =P\r\n[RemoveTags]\r\n0 =FONT\r\n");
 
   SetLists({"x"}, {"y"}, {"z"});
-  LoadTagSetup(window, Path("a.tag"));
+  Load("a.tag");
   ExpectLists({"BODY", "HTML", "P"}, {"FONT"}, {});
 }
 
 TEST_F(TagSetupTest, RoundTripKeepsEveryItemButTheEmptyOne) {
   const Names keep{"", "<!--", "A=B", "b", "B", "B", "TD\tCLASS=X", "\xe9t\xe9"};
   SetLists(keep, {"FONT", "font"}, {";x", "[P]"});
-  SaveTagSetup(window, Path("a.tag"));
+  Save("a.tag");
   EXPECT_NE(ReadBytes("a.tag").find("\r\n0 =\r\n1 =<!--\r\n2 =A=B\r\n"), std::string::npos);
 
   SetLists({}, {}, {});
-  LoadTagSetup(window, Path("a.tag"));
+  Load("a.tag");
   ExpectLists(Names(keep.begin() + 1, keep.end()), {"FONT", "font"}, {";x", "[P]"});
 }
 
@@ -63,7 +61,7 @@ TEST_P(HandWrittenFiles, LoadAsTheyRead) {
   const auto& c = GetParam();
   WriteBytes("a.tag", c.text);
   SetLists({"old"}, {"old"}, {"old"});
-  LoadTagSetup(window, Path("a.tag"));
+  Load("a.tag");
   ExpectLists(c.keep, c.remove, c.empty);
 }
 
@@ -85,20 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
         HandWritten{"\xEF\xBB\xBF[KeepTags]\r\n0 =A\r\n", {"A"}, {}, {}},
         HandWritten{"\x01\x02 no ini text\n", {}, {}, {}}));
 
-TEST_F(TagSetupTest, LoadOfAMissingFileChangesNothing) {
-  SetLists({"a"}, {"b"}, {"c"});
-  LoadTagSetup(window, Path("missing.tag"));
-  ExpectLists({"a"}, {"b"}, {"c"});
+TEST_F(TagSetupTest, LoadOfAMissingFileGivesNothing) {
+  EXPECT_FALSE(LoadTagSetup(Path("missing.tag")).has_value());
+  EXPECT_FALSE(Exists("missing.tag"));
 }
 
 TEST_F(TagSetupTest, SaveReplacesItsSectionsAndKeepsOthers) {
   WriteBytes("a.tag", "; mine\n[Other]\nk = v\n\n[RemoveTags]\n0 =FONT\n1 =B\n2 =I\n\n[EmptyTags]\n0 =TD\n");
   SetLists({}, {"CENTER"}, {});
-  SaveTagSetup(window, Path("a.tag"));
+  Save("a.tag");
   EXPECT_EQ(ReadBytes("a.tag"), "; mine\r\n[Other]\r\nk = v\r\n\r\n[RemoveTags]\r\n0 =CENTER\r\n");
 
   SetLists({}, {}, {});
-  SaveTagSetup(window, Path("a.tag"));
+  Save("a.tag");
   EXPECT_EQ(ReadBytes("a.tag"), "; mine\r\n[Other]\r\nk = v\r\n\r\n");
 }
 
@@ -106,8 +103,8 @@ TEST_F(TagSetupTest, LineBreakInAnItemIsRefusedBeforeTheFileIsTouched) {
   WriteBytes("a.tag", "[KeepTags]\n0=A\n");
   for (const char* bad : {"A\nB", "A\rB"}) {
     SetLists({"X"}, {"Y", bad}, {});
-    EXPECT_THROW(SaveTagSetup(window, Path("a.tag")), Error);
-    EXPECT_THROW(SaveTagSetup(window, Path("new.tag")), Error);
+    EXPECT_THROW(Save("a.tag"), Error);
+    EXPECT_THROW(Save("new.tag"), Error);
   }
   EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\n0=A\n");
   EXPECT_FALSE(Exists("new.tag"));
@@ -126,7 +123,7 @@ TEST_F(TagSetupTest, FailedSaveLeavesTheOldFileWhole) {
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ::setrlimit(RLIMIT_FSIZE, &small);
   try {
-    SaveTagSetup(window, Path("a.tag"));
+    Save("a.tag");
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("a.tag"));
@@ -136,7 +133,7 @@ TEST_F(TagSetupTest, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadBytes("a.tag"), old);
 
   try {
-    SaveTagSetup(window, Path("no-folder/a.tag"));
+    Save("no-folder/a.tag");
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("no-folder/a.tag"));
@@ -146,13 +143,11 @@ TEST_F(TagSetupTest, FailedSaveLeavesTheOldFileWhole) {
 TEST_F(TagSetupTest, DefaultSetupComesFromTheProgramFolderOnly) {
   const std::string folder = Path("prog/");
   std::filesystem::create_directory(folder);
-  SetLists({"a"}, {}, {});
-  LoadDefaultSetup(window, folder);
-  ExpectLists({"a"}, {}, {});
+  EXPECT_FALSE(LoadDefaultSetup(folder).has_value());
+  EXPECT_FALSE(LoadDefaultSetup("").has_value());
 
   WriteBytes("prog/ombrix.tag", "[RemoveTags]\n0=FONT\n");
-  LoadDefaultSetup(window, folder);
-  ExpectLists({}, {"FONT"}, {});
+  EXPECT_EQ(LoadDefaultSetup(folder), (TagSetup{{}, {"FONT"}, {}}));
   EXPECT_EQ(DefaultSetupFileName(folder), folder + "ombrix.tag");
 
   const std::string program = ProgramFolder();

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ui/headless_window.h"
+#include "ui/window.h"
 
 namespace ombrix::test {
 
-// A window that records what the logic asked of it and answers questions and
-// dialogs from scripts, so passes and commands run without a display.
-class FakeWindow : public HeadlessWindow {
+// A window that holds the document, the three tag lists and the "&nbsp;"
+// option, records what the logic asked of it and answers questions and
+// dialogs from scripts, so the window's commands run without a display.
+class FakeWindow : public Window {
  public:
+  std::vector<std::string> document;
+  std::array<std::vector<std::string>, 3> lists;
+  std::array<std::optional<std::size_t>, 3> current;  // each list's current entry
+  bool nbsp = false;
+  std::string selectedTag;
+
   struct Question {
     std::string text, caption;
     Buttons buttons;
@@ -51,6 +60,20 @@ class FakeWindow : public HeadlessWindow {
 
   void SetEditorEnabled(bool enabled) override { editorEnabled.push_back(enabled); }
   void SetEditorVisible(bool visible) override { editorVisible = visible; }
+  std::size_t DocumentLineCount() const override { return document.size(); }
+  std::string DocumentLine(std::size_t index) const override { return document.at(index); }
+  void ReplaceDocumentLines(std::vector<std::string> lines) override { document = std::move(lines); }
+
+  std::vector<std::string> ListItems(TagList list) const override { return List(list); }
+  void ClearList(TagList list) override;
+  void AddListItem(TagList list, std::string_view text) override;
+  void DeleteListItem(TagList list, std::size_t index) override;
+  std::optional<std::size_t> ListCurrentIndex(TagList list) const override { return current[Index(list)]; }
+
+  bool NbspChecked() const override { return nbsp; }
+  void SetSelectedTagText(std::string_view text) override { selectedTag = text; }
+  std::string SelectedTagText() const override { return selectedTag; }
+
   void SetStatusText(int panel, std::string_view text) override { status[panel] = std::string(text); }
   void ShowProgress(std::size_t linesDone) override {
     status[0] = "Processing Line : " + std::to_string(linesDone);
@@ -92,6 +115,11 @@ class FakeWindow : public HeadlessWindow {
   }
 
   std::vector<std::string>& Items(TagList list) { return List(list); }
+
+ protected:
+  static std::size_t Index(TagList list) { return static_cast<std::size_t>(list); }
+  std::vector<std::string>& List(TagList list) { return lists[Index(list)]; }
+  const std::vector<std::string>& List(TagList list) const { return lists[Index(list)]; }
 
  private:
   static bool RunDialog(FileDialogState& state, std::vector<std::string>& files, std::vector<FileDialogState>& shown,

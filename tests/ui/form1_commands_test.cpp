@@ -284,6 +284,64 @@ TEST_F(CommandsTest, ClearEmptiesTheThreeListsAndKeepsTheSelectedTag) {
   EXPECT_EQ(window.SelectedTagText(), "X");
 }
 
+TEST_F(CommandsTest, StripTagsShowsEveryLineOnPanel0AndYieldsAfterEveryHundredth) {
+  for (int i = 1; i <= 100; ++i) window.document.push_back("<FONT>line " + std::to_string(i));
+  window.Items(TagList::Remove) = {"font", "B"};
+  bool runningDuringYield = false;
+  window.onEvents = [&](FakeWindow&) { runningDuringYield = form.FRunning; };
+  form.Click(MenuId::StripTags1);
+  EXPECT_EQ(window.yields, 1);
+  EXPECT_TRUE(runningDuringYield);
+  EXPECT_FALSE(form.FRunning);
+  ASSERT_EQ(window.progressTexts.size(), 100u);
+  EXPECT_EQ(window.progressTexts.front(), "Processing Line : 1");
+  EXPECT_EQ(window.status[0], "Processing Line : 100");
+  EXPECT_EQ(window.editorEnabled, (std::vector<bool>{true, false, true}));
+  ASSERT_EQ(window.document.size(), 100u);
+  EXPECT_EQ(window.document.back(), "line 100");
+  EXPECT_EQ(form.FOutputLines, window.document);
+  EXPECT_EQ(form.FTagSet.Names(), (Names{"B", "font"}));
+}
+
+TEST_F(CommandsTest, NbspTickedDuringAPassCountsFromTheNextLine) {
+  for (int i = 1; i <= 150; ++i) window.document.push_back("a&nbsp;" + std::to_string(i));
+  window.onEvents = [](FakeWindow& w) { w.nbsp = true; };
+  form.Click(MenuId::StripTags1);
+  ASSERT_EQ(window.document.size(), 150u);
+  EXPECT_EQ(window.document[99], "a&nbsp;100");
+  EXPECT_EQ(window.document[100], "a101");
+}
+
+TEST_F(CommandsTest, StrippingAnEmptyDocumentYieldsNothingAndLeavesThePanel) {
+  form.Click(MenuId::StripTags1);
+  EXPECT_EQ(window.yields, 0);
+  EXPECT_EQ(window.status[0], "Processing Line : ");
+  EXPECT_TRUE(window.document.empty());
+  EXPECT_FALSE(form.FRunning);
+}
+
+TEST_F(CommandsTest, AHarvestStartsFromTheThreeListsAndFillsOnlyTheKeepList) {
+  window.Items(TagList::Keep) = {"x"};
+  window.Items(TagList::Remove) = {"B", "FONT"};
+  window.Items(TagList::Empty) = {"X"};
+  WriteBytes("p.html", "<b><font><p>");
+  form.CollectTags(Path("p.html"));
+  EXPECT_EQ(window.ListItems(TagList::Keep), (Names{"B", "FONT", "P", "x"}));
+  EXPECT_EQ(window.ListItems(TagList::Remove), (Names{"B", "FONT"}));
+  EXPECT_EQ(window.ListItems(TagList::Empty), Names{"X"});
+  EXPECT_EQ(form.FTagSet.Names(), window.ListItems(TagList::Keep));
+  EXPECT_EQ(window.progressTexts, Names{"Processing Line : 1"});
+  EXPECT_FALSE(form.FRunning);
+}
+
+TEST_F(CommandsTest, LoadingANameThatHoldsNoFileLeavesTheLists) {
+  window.Items(TagList::Keep) = {"a"};
+  window.Items(TagList::Empty) = {"c"};
+  form.LoadTagSetup(Path("missing.tag"));
+  EXPECT_EQ(window.ListItems(TagList::Keep), Names{"a"});
+  EXPECT_EQ(window.ListItems(TagList::Empty), Names{"c"});
+}
+
 TEST_F(CommandsTest, ExitDuringAPassStopsItOneLineLaterAndThenCloses) {
   for (int i = 1; i <= 250; ++i) window.document.push_back("line " + std::to_string(i));
   window.onEvents = [this](FakeWindow& w) {

@@ -30,9 +30,7 @@ class StartupTest : public test::TempDirTest {
     form->Guard([this] { form->FormShow(); });
   }
   void SaveDefaultSetup(const std::vector<std::string>& remove) {
-    FakeWindow setup;
-    setup.Items(TagList::Remove) = remove;
-    SaveTagSetup(setup, Path("ombrix.tag"));
+    SaveTagSetup(TagSetup{{}, remove, {}}, Path("ombrix.tag"));
   }
 
   OrderWindow window;
@@ -83,6 +81,7 @@ TEST_F(StartupTest, AConversionThatFailsStillClosesTheWindowFirst) {
   EXPECT_EQ(window.closedAtError, (std::vector<bool>{true}));
   EXPECT_FALSE(Exists("missing.~tml"));
   EXPECT_FALSE(form->Busy());
+  EXPECT_FALSE(form->FRunning);
 }
 
 struct ExtensionCase {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ombrix {
+
+// A tag setup as a plain value: the Keep, Remove and Empty lists, each in
+// the case-insensitive order a list box keeps (InsertSorted, tag_set.h), and the
+// "&nbsp;" option of the strip pass, which setup files do not store. Passes
+// and conversions take it by value or const reference, so any number of them
+// may run at once.
+struct TagSetup {
+  std::vector<std::string> keep, remove, empty;
+  bool removeNbsp = false;
+
+  bool operator==(const TagSetup&) const = default;
+};
+
+}  // namespace ombrix
