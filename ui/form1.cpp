@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "conversion/in_place.h"
 #include "setup/default_setup.h"
 #include "ui/window_observer.h"
 
@@ -99,6 +100,11 @@ void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&
     throw;
   }
   FRunning = false;
+}
+
+void TForm1::RunConversion(InPlaceConversion& conversion) {
+  TagSetup setup = ListSetup();
+  RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
 }
 
 bool TForm1::FormCloseQuery() {

@@ -14,6 +14,8 @@
 
 namespace ombrix {
 
+class InPlaceConversion;
+
 // Virtual key codes FormKeyDown acts on; the toolkit layer maps its keys to them.
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF1 = 112;
@@ -124,6 +126,8 @@ class TForm1 {
   // Runs one pass with FRunning raised for its length; the stop question
   // lowers it during the pass's yields. `liveSetup`: see WindowObserver.
   void RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&)>& pass);
+  // The strip pass of an in-place conversion, by the lists as they stand.
+  void RunConversion(InPlaceConversion& conversion);
   // The branch of OpenHTML1Click for two or more files: each is converted
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);

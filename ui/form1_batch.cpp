@@ -36,8 +36,7 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.Pause(kPausePerFile);
       // A stop answered during the pass saves the lines done; the next
       // file starts a fresh pass.
-      TagSetup setup = ListSetup();
-      RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
+      RunConversion(conversion);
     } catch (...) {
       finishFile();
       throw;

@@ -42,8 +42,7 @@ void TForm1::FormShow() {
   try {
     BusyScope busy(*this);
     InPlaceConversion conversion(FCurrentFile);
-    TagSetup setup = ListSetup();
-    RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
+    RunConversion(conversion);
   } catch (...) {
     window_.CloseWindow();
     throw;
