@@ -31,6 +31,7 @@ std::size_t RunStripPass(Window& window, PassFields fields, const LineSource& ne
     if (n % 100 == 0) window.ProcessEvents();
     window.ShowProgress(n);
   }
+  if (pass.Finish(out)) emit(out);
   return n;
 }
 

@@ -55,8 +55,15 @@ TEST_F(StripDocumentTest, UsesTheWindowListsAndKeepsTheRemoveSet) {
   window.lists[2] = {"P"};
   window.nbsp = true;
   Strip();
-  EXPECT_EQ(window.document, (std::vector<std::string>{"x ", "<p>y"}));
+  EXPECT_EQ(window.document, (std::vector<std::string>{"x", "<p>y"}));
   EXPECT_EQ(tagSet.Names(), (std::vector<std::string>{"<!--", "font"}));
+}
+
+TEST_F(StripDocumentTest, AnEmptiedTagStillOpenAtTheEndIsWrittenAsTheLastLine) {
+  window.document = {"first", "Go <a href=x", "title=y"};
+  window.lists[2] = {"A"};
+  Strip();
+  EXPECT_EQ(window.document, (std::vector<std::string>{"first", "Go <a   "}));
 }
 
 TEST_F(StripDocumentTest, AnEmptyDocumentYieldsNothingAndLeavesThePanel) {
