@@ -93,19 +93,19 @@ std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& line
   ScanState s;
   std::vector<std::string> out;
   std::string pending;
+  auto write = [&] {
+    for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
+    if (pending != " " && pending != "  ") out.push_back(pending);
+    pending.clear();
+  };
   for (const auto& line : lines) {
     std::string text = ReferenceStripLine(ReferencePrepareLine(line), s, removeList, emptyList);
     if (nbsp) text = ReplaceAll(text, "&nbsp;", "", true);
     pending += text;
-    if (!s.emptyingTag && !pending.empty()) {
-      for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
-      if (pending != " " && pending != "  ") out.push_back(pending);
-      pending.clear();
-    }
+    if (!s.emptyingTag && !pending.empty()) write();
   }
   // An emptied tag still open at the end is written like any other line.
-  for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
-  if (!pending.empty() && pending != " " && pending != "  ") out.push_back(pending);
+  if (!pending.empty()) write();
   return out;
 }
 
