@@ -16,6 +16,7 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
     if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
     if (!FinishLine(observer, n)) break;
   }
+  if (pass.Finish(out)) emit(out);
   return n;
 }
 

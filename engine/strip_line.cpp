@@ -84,12 +84,13 @@ LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& 
   removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
 }
 
-// Positions are 0-based here: p[len] is the first padding space.
-std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char*& w) {
+// Positions are 0-based here: p[len] is the first padding space. Inlined
+// into the scan loop, where a call per tag would cost as much as its lookup.
+[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char*& w) {
   ScanState& s = state;
-  // Tag start.
+  // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
   if (p[i] == '<' && !s.inComment) {
-    if (p[i + 1] == '!' && p[i + 2] == '-') {
+    if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
       if (removeComments_) s.inComment = true;
     } else {
       // A name longer than every list entry can match none of them, so the
@@ -98,13 +99,13 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
       const std::size_t longest = names_.Longest();
       std::uint64_t key = 0;
       std::size_t nameLen = 0;
-      bool closingSlash = false, tooLong = false;
+      bool frontSlash = false, backSlash = false, tooLong = false;
       std::size_t j = i + 1;
       for (;; ++j) {
         const char c = p[j];
         if (c == ' ' || c == '>') break;
         if (c == '/') {
-          closingSlash = true;
+          (nameLen == 0 ? frontSlash : backSlash) = true;
           continue;
         }
         if (nameLen == longest) {
@@ -125,15 +126,20 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
             if (p[k] != '/') longName_.push_back(AsciiUpper(p[k]));
           lists = names_.Find(longName_);
         }
-        if (lists & TagLookup::kRemove) s.skippingTag = true;
-        if (lists & TagLookup::kEmpty) {
+        // A name in both lists is removed whole: a head without its ">"
+        // would leave broken markup.
+        if (lists & TagLookup::kRemove) {
+          s.skippingTag = true;
+        } else if (lists & TagLookup::kEmpty) {
           s.emptyingTag = true;
-          // The head keeps the name's case from the document; a "/" among
-          // its characters moves in front of it.
+          // The head keeps the name's case from the document. A "/" in
+          // front of the name closes the tag; one after its first
+          // character is a self-closing slash and stays behind it.
           *w++ = '<';
-          if (closingSlash) *w++ = '/';
+          if (frontSlash) *w++ = '/';
           for (std::size_t k = i + 1; k < j; ++k)
             if (p[k] != '/') *w++ = p[k];
+          if (backSlash) *w++ = '/';
           *w++ = ' ';
         }
       }
@@ -145,18 +151,19 @@ std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char
     if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') s.emptyingTag = false;
   }
-  // Skipping: drop up to and including the ">".
+  // Skipping: drop up to and including the ">". What follows is scanned
+  // afresh, so a tag right after a removed one is examined too.
   if (s.skippingTag) {
     if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') {
       s.skippingTag = false;
-      ++i;
+      return i + 1;
     }
   }
   // Comment end: looks at the three characters after i, not at i.
   if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
     s.inComment = false;
-    i += 4;
+    return i + 4;
   }
   // Copy.
   if (!s.inComment && p[i] != '\n' && p[i] != '\r') *w++ = p[i];

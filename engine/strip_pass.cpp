@@ -76,7 +76,20 @@ bool StripPass::Feed(std::string_view line, bool removeNbsp, std::string_view& o
     pending_.swap(filtered_);
   else
     pending_ += filtered_;
-  if (filter_.state.emptyingTag || pending_.empty()) return false;
+  if (filter_.state.emptyingTag) return false;
+  return EmitPending(out);
+}
+
+bool StripPass::Finish(std::string_view& out) {
+  if (emitted_) {
+    pending_.clear();
+    emitted_ = false;
+  }
+  return EmitPending(out);
+}
+
+bool StripPass::EmitPending(std::string_view& out) {
+  if (pending_.empty()) return false;
   DeleteSpacesBeforeGt(pending_);
   emitted_ = true;  // the pending text is consumed either way
   // A text of one or two spaces is as blank as an empty one.

@@ -24,12 +24,19 @@ class StripPass {
   // Takes the next document line. Returns true when it completes an output
   // line, which `out` then views until the next call.
   bool Feed(std::string_view line, bool removeNbsp, std::string_view& out);
+  // Ends the pass: the text of an emptied tag still open after the last
+  // line is cleaned like any line and, unless blank, becomes the last
+  // output line. Returns true when it does; `out` then views it.
+  bool Finish(std::string_view& out);
 
   const ScanState& State() const noexcept { return filter_.state; }
   // Text held back while an emptied tag is still open.
   std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_; }
 
  private:
+  // Cleans the pending text as one output line; false when it is blank.
+  bool EmitPending(std::string_view& out);
+
   LineFilter filter_;
   ScratchBuffer prepared_;
   std::string filtered_, pending_;

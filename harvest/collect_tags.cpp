@@ -65,7 +65,9 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
       k = stop;
     }
     if (b[k] == '<' && !InComment) {
-      if (b[k + 1] == '!' && b[k + 2] == '-') {
+      // Only a whole "<!--" opens a comment; a stray "<!-" in a script
+      // would otherwise hide every later tag.
+      if (b[k + 1] == '!' && b[k + 2] == '-' && b[k + 3] == '-') {
         InComment = true;
         TagName.clear();
       } else {

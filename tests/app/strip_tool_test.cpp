@@ -40,9 +40,9 @@ TEST_F(StripToolFiles, ConvertsEveryFileItCanAndReportsTheOthers) {
   std::filesystem::create_directory(dir_ / "folder");
   const auto r = RunStripTool({"--no-setup", "--remove", "b", "a.html", "missing.html", "folder", "c.htm"}, "", dir_.string());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(ReadBytes("a.html"), "one \r\n");
+  EXPECT_EQ(ReadBytes("a.html"), "one\r\n");
   EXPECT_EQ(ReadBytes("a.~tml"), "<b>one</b>\n");
-  EXPECT_EQ(ReadBytes("c.htm"), "two \r\n");
+  EXPECT_EQ(ReadBytes("c.htm"), "two\r\n");
   EXPECT_NE(r.err.find("Cannot open file missing.html"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Cannot open file folder"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;

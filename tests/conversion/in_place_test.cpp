@@ -53,7 +53,7 @@ TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
   ::chmod(Path("page.html").c_str(), 0640);
   setup.remove = {"font"};
   Convert("page.html");
-  EXPECT_EQ(ReadBytes("page.html"), "caf\xe9 \r\n <p> x\r\n");
+  EXPECT_EQ(ReadBytes("page.html"), "caf\xe9\r\n <p> x\r\n");
   EXPECT_EQ(ReadBytes("page.~tml"), old);
   struct stat st {};
   ASSERT_EQ(::stat(Path("page.html").c_str(), &st), 0);
@@ -62,7 +62,7 @@ TEST_F(InPlaceTest, ConvertsAndKeepsTheOldBytesUnderTheBackupName) {
   // A second conversion replaces the backup by the once-converted text.
   setup.remove.clear();
   Convert("page.html");
-  EXPECT_EQ(ReadBytes("page.~tml"), "caf\xe9 \r\n <p> x\r\n");
+  EXPECT_EQ(ReadBytes("page.~tml"), "caf\xe9\r\n <p> x\r\n");
 }
 
 TEST_F(InPlaceTest, AConvertedFileKeepsItsOwner) {

@@ -50,7 +50,7 @@ TEST_F(StripDocumentTest, UsesTheSetupListsAndKeepsTheRemoveSet) {
   setup.empty = {"P"};
   setup.removeNbsp = true;
   removeSet.Add("stale");
-  EXPECT_EQ(Strip({"<FONT size=2>x</FONT>", "<p align=center>&nbsp;y"}), (Names{"x ", "<p>y"}));
+  EXPECT_EQ(Strip({"<FONT size=2>x</FONT>", "<p align=center>&nbsp;y"}), (Names{"x", "<p>y"}));
   EXPECT_EQ(removeSet.Names(), (Names{"<!--", "font"}));
 }
 
@@ -60,6 +60,11 @@ TEST_F(StripDocumentTest, TheNbspOptionCountsFromTheLineAfterItChanged) {
   ASSERT_EQ(out.size(), 150u);
   EXPECT_EQ(out[99], "a&nbsp;100");
   EXPECT_EQ(out[100], "a101");
+}
+
+TEST_F(StripDocumentTest, AnEmptiedTagStillOpenAtTheEndIsWrittenAsTheLastLine) {
+  setup.empty = {"A"};
+  EXPECT_EQ(Strip({"first", "Go <a href=x", "title=y"}), (Names{"first", "Go <a   "}));
 }
 
 TEST_F(StripDocumentTest, AnEmptyDocumentReportsNothing) {

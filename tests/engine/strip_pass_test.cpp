@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 #include "engine/line_preparation.h"
 #include "support/reference_strip.h"
@@ -20,6 +21,7 @@ Lines RunPass(const Lines& remove, const Lines& empty, bool nbsp, const Lines& d
   std::string_view line;
   for (const auto& d : document)
     if (pass.Feed(d, nbsp, line)) out.emplace_back(line);
+  if (pass.Finish(line)) out.emplace_back(line);
   return out;
 }
 
@@ -47,6 +49,13 @@ struct PassCase {
   Lines document, output;
 };
 
+void ExpectOutputs(std::span<const PassCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.document));
+    EXPECT_EQ(RunPass(c.remove, c.empty, c.nbsp, c.document), c.output);
+  }
+}
+
 TEST(StripPass, CleansJoinsAndDropsLines) {
   const PassCase cases[] = {
       {{}, {}, false, {"a<!--b-->c"}, {"a<!-- b -->c"}},
@@ -55,19 +64,19 @@ TEST(StripPass, CleansJoinsAndDropsLines) {
       {{}, {}, false, {"a   >b"}, {"a>b"}},
       {{}, {"font"}, false, {"<font color=red>Hi</font>"}, {"<font>Hi</font>"}},
       {{}, {"b"}, false, {"</b>"}, {"</b>"}},
-      {{}, {"br"}, false, {"a<br/>b"}, {"a</br>b"}},
+      {{}, {"br"}, false, {"a<br/>b"}, {"a<br/>b"}},
       {{}, {"br"}, false, {"a<br />b"}, {"a<br>b"}},
       {{}, {"p"}, false, {"<p align=center>"}, {"<p>"}},
-      {{"font"}, {}, false, {"<font color=red>Hi</font>"}, {"Hi "}},
+      {{"font"}, {}, false, {"<font color=red>Hi</font>"}, {"Hi"}},
       {{"br"}, {}, false, {"<br>"}, {}},
       {{"b"}, {}, false, {" <b> <b> "}, {"   "}},
       {{}, {"a"}, false, {"Go <a href=x", "title=y>here</a>"}, {"Go <a>here</a>"}},
       {{}, {"td"}, false, {"<td", "width=5", "height=3>x"}, {"<td>x"}},
-      {{}, {"a"}, false, {"first", "<a href=x"}, {"first"}},
+      {{}, {"a"}, false, {"first", "<a href=x"}, {"first", "<a  "}},
       {{"font"}, {}, false, {"a<font", "color=red>b"}, {"a ", "b"}},
       {{"<!--"}, {}, false, {"x<!-- start", "middle", "end -->y"}, {"x", "y"}},
       {{"<!--"}, {}, false, {"<!-- c -->"}, {}},
-      {{"<!--"}, {}, false, {"text<!-- c -->"}, {"text "}},
+      {{"<!--"}, {}, false, {"text<!-- c -->"}, {"text"}},
       {{"<!--"}, {}, false, {"a<!--   b   -->c"}, {"ac"}},
       {{}, {}, false, {"", "   ", " ", "a"}, {"a"}},
       {{}, {}, true, {" &nbsp; "}, {}},
@@ -77,19 +86,46 @@ TEST(StripPass, CleansJoinsAndDropsLines) {
       {{}, {}, true, {"&nb&nbsp;sp;"}, {"&nbsp;"}},
       {{}, {}, false, {std::string("a\0b\xe9", 4)}, {std::string("a\0b\xe9", 4)}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.document));
-    EXPECT_EQ(RunPass(c.remove, c.empty, c.nbsp, c.document), c.output);
-  }
+  ExpectOutputs(cases);
 }
 
-TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingText) {
+TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingTextAndWritesItAtTheEnd) {
   TagSet set;
   StripPass pass(set, {"a"});
   std::string_view out;
   EXPECT_FALSE(pass.Feed("Go <a href=x", false, out));
   EXPECT_TRUE(pass.State().emptyingTag);
   EXPECT_EQ(pass.PendingLine(), "Go <a  ");
+  ASSERT_TRUE(pass.Finish(out));
+  EXPECT_EQ(out, "Go <a  ");
+  EXPECT_FALSE(pass.Finish(out));
+}
+
+// The text of an emptied tag still open after the last line is cleaned and
+// written like any other line.
+TEST(StripPass, EndsWithTheTextOfAnEmptiedTagStillOpen) {
+  const PassCase cases[] = {
+      {{}, {"a"}, false, {"Go <a href=x"}, {"Go <a  "}},
+      {{}, {"a"}, false, {"x > <a href=x"}, {"x> <a  "}},
+      {{}, {"td"}, false, {"a", "<td", "width=5"}, {"a", "<td   "}},
+      {{}, {"a"}, false, {"<a>", "x"}, {"<a>", "x"}},
+      {{"font"}, {}, false, {"a", "<font"}, {"a"}},
+  };
+  ExpectOutputs(cases);
+}
+
+// A removed tag leaves nothing behind, not even a padding space at the end
+// of its line, and an emptied self-closing tag stays self-closing.
+TEST(StripPass, RemovedTagsLeaveNothingAndSelfClosingTagsStaySo) {
+  const PassCase cases[] = {
+      {{"center", "font"}, {}, false, {"<CENTER><FONT size=2>x</FONT></CENTER>"}, {"x"}},
+      {{"<!--", "b"}, {}, false, {"<!-- c --><b>x</b>"}, {"x"}},
+      {{"font"}, {}, false, {"Hi <font>"}, {"Hi "}},
+      {{"b"}, {"b"}, false, {"<b>x</b>"}, {"x"}},
+      {{}, {"br", "hr"}, false, {"a<br/>b<hr />"}, {"a<br/>b<hr>"}},
+      {{"<!--"}, {}, false, {"<script>if (a<!-b) f();", "</script>"}, {"<script>if (a<!-b) f();", "</script>"}},
+  };
+  ExpectOutputs(cases);
 }
 
 // Generated documents of markup fragments through the whole pass, against
@@ -99,14 +135,19 @@ TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
   const char* pieces[] = {"<",     ">",     "</",   "<!--", "-->", "  ", " ",    "a",     "b",  "&nbsp;",
                           "&NBSP", "<a",    "<b>",  "<!-",  "x",   "=",  "\r",   "<br/>", "-",  "<td width=5>",
                           "<p",    "font>", "\t",   "/",    "!",   "-->x"};
-  const Lines lists[] = {{}, {"a"}, {"b", "<!--"}, {"<!--"}, {""}, {"TD", "p", "br"}, {"font", "a", "b"}};
+  // Tags that follow a removed one, slashes after a name, "<!-" that opens
+  // no comment, and a list holding names of the other lists.
+  const char* shapes[] = {"<CENTER>", "<FONT size=2>", "</FONT>", "<b/r>", "</b class=x>", "<!-b>", "<p/>"};
+  const Lines lists[] = {
+      {}, {"a"}, {"b", "<!--"}, {"<!--"}, {""}, {"TD", "p", "br"}, {"font", "a", "b"}, {"center", "FONT", "!-b"}};
   for (int doc = 0; doc < 2000; ++doc) {
     const Lines& remove = lists[rng() % std::size(lists)];
     const Lines& empty = lists[rng() % std::size(lists)];
     const bool nbsp = rng() % 2;
     Lines document(rng() % 6);
     for (auto& line : document)
-      for (int k = rng() % 12; k > 0; --k) line += pieces[rng() % std::size(pieces)];
+      for (int k = rng() % 12; k > 0; --k)
+        line += rng() % 4 ? pieces[rng() % std::size(pieces)] : shapes[rng() % std::size(shapes)];
     SCOPED_TRACE(testing::PrintToString(document));
     ASSERT_EQ(RunPass(remove, empty, nbsp, document), test::ReferenceStripPass(document, remove, empty, nbsp));
   }

@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing inside a comment is collected; "<!--" arrives at its end.
         HarvestCase{{"<b>x", "<!-- y", "<i>", "-->", "<u>"}, {"B", "<!--", "U"}}, HarvestCase{{"<!-- x", "<b>"}, {}},
         // Prepared to "<!-- >", which does not end the comment.
-        HarvestCase{{"<!-->", "<b>", "-->", "<i>"}, {"<!--", "I"}}, HarvestCase{{"<!- x>", "<b>"}, {}},
+        HarvestCase{{"<!-->", "<b>", "-->", "<i>"}, {"<!--", "I"}},
+        // Only a whole "<!--" opens a comment: "<!-" is a tag like any other.
+        HarvestCase{{"<!- x>", "<b>"}, {"!-", "B"}},
+        HarvestCase{{"<script>if (a<!-b) f();</script>", "<p>"}, {"SCRIPT", "!-B)", "P"}},
         // The empty name, and names taken again while the one taken is empty.
         HarvestCase{{"<>"}, {""}}, HarvestCase{{"a < b"}, {""}}, HarvestCase{{"a < b", "c"}, {"", "B"}},
         HarvestCase{{"x <", "b>"}, {"", "B"}}, HarvestCase{{"<script>if (a<b) x();</script>"}, {"SCRIPT", "B)"}},
@@ -136,7 +139,7 @@ struct PlainScan {
     auto at = [&](std::size_t i) { return i <= line.size() ? line[i - 1] : '\0'; };
     for (std::size_t i = 1; i <= len; ++i) {
       if (at(i) == '<' && !inComment) {
-        if (at(i + 1) == '!' && at(i + 2) == '-') {
+        if (at(i + 1) == '!' && at(i + 2) == '-' && at(i + 3) == '-') {
           inComment = true;
           tagName.clear();
         } else {

@@ -73,7 +73,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::mouseClick(button("ToolButton2"), Qt::LeftButton);
 
     for (const char* name : {"a.html", "b.html"}) {
-      QCOMPARE(ReadAll(dir.filePath(name)), QByteArray("Hi \r\n<P>there</P>\r\n"));
+      QCOMPARE(ReadAll(dir.filePath(name)), QByteArray("Hi\r\n<P>there</P>\r\n"));
       QCOMPARE(ReadAll(dir.filePath(name).replace(".html", ".~tml")), page);
     }
     QCOMPARE(currentPage(), QStringLiteral("BatchView"));

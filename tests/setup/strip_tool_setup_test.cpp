@@ -44,6 +44,17 @@ TEST_F(StripToolSetup, SetupFileDrivesTheStripAndOptionsAddToIt) {
   EXPECT_NE(withSetup.out.find("<TD>"), std::string::npos) << withSetup.out;
 }
 
+// The shipped page with its shipped setup: no tag of the Remove list may
+// survive, also where removed tags stand side by side ("<CENTER><FONT ...>").
+TEST_F(StripToolSetup, TheShippedExampleLosesEveryTagOfItsRemoveList) {
+  const std::string examples = OMBRIX_EXAMPLES_DIR;
+  const auto r = RunStripTool({"--setup", examples + "/legacy.tag", "--lf"}, ReadBytes(examples + "/legacy.html"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* gone : {"<CENTER", "<FONT", "</FONT", "<META", "<!--"})
+    EXPECT_EQ(r.out.find(gone), std::string::npos) << gone << " in\n" << r.out;
+  EXPECT_NE(r.out.find("<B>Harbour Street Bakery</B>"), std::string::npos) << r.out;
+}
+
 TEST_F(StripToolSetup, NamedSetupThatDoesNotExistIsAnError) {
   const auto missing = RunStripTool({"--setup", Path("missing.tag")}, kPage);
   EXPECT_EQ(missing.status, 2);

@@ -39,24 +39,28 @@ std::string ReferenceStripLine(const std::string& line, ScanState& s, const std:
                                const std::vector<std::string>& emptyList) {
   const std::string P = " " + line + std::string(10, ' ');  // P[1] is the first character
   const std::size_t L = line.size();
-  std::string result, closingSlash, tagName;  // the name read last; its value between lines does not matter
-  for (std::size_t i = 1; i <= L; ++i) {
+  std::string result, frontSlash, backSlash, tagName;  // the name read last; its value between lines does not matter
+  for (std::size_t i = 1; i <= L;) {
     if (P[i] == '<' && !s.inComment) {
-      if (P[i + 1] == '!' && P[i + 2] == '-') {
+      if (P[i + 1] == '!' && P[i + 2] == '-' && P[i + 3] == '-') {
         if (InList(removeList, "<!--")) s.inComment = true;
       } else {
         tagName.clear();
-        closingSlash.clear();
+        frontSlash.clear();
+        backSlash.clear();
         for (std::size_t j = i + 1; P[j] != ' ' && P[j] != '>'; ++j) {
-          if (P[j] == '/')
-            closingSlash.assign(1, '/');
-          else
+          if (P[j] != '/')
             tagName += P[j];
+          else if (tagName.empty())
+            frontSlash.assign(1, '/');
+          else
+            backSlash.assign(1, '/');
         }
-        if (InList(removeList, tagName)) s.skippingTag = true;
-        if (InList(emptyList, tagName)) {
+        if (InList(removeList, tagName)) {
+          s.skippingTag = true;
+        } else if (InList(emptyList, tagName)) {
           s.emptyingTag = true;
-          result += "<" + closingSlash + tagName + " ";
+          result += "<" + frontSlash + tagName + backSlash + " ";
         }
       }
     }
@@ -68,14 +72,17 @@ std::string ReferenceStripLine(const std::string& line, ScanState& s, const std:
       while (P[i] != '>' && i < L + 1) ++i;
       if (P[i] == '>') {
         s.skippingTag = false;
-        ++i;
+        ++i;  // the next position is scanned from the tag start on
+        continue;
       }
     }
     if (s.inComment && P[i + 1] == '-' && P[i + 2] == '-' && P[i + 3] == '>') {
       s.inComment = false;
       i += 4;
+      continue;
     }
     if (!s.inComment && P[i] != '\n' && P[i] != '\r') result += P[i];
+    ++i;
   }
   return result;
 }
@@ -86,16 +93,19 @@ std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& line
   ScanState s;
   std::vector<std::string> out;
   std::string pending;
+  auto write = [&] {
+    for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
+    if (pending != " " && pending != "  ") out.push_back(pending);
+    pending.clear();
+  };
   for (const auto& line : lines) {
     std::string text = ReferenceStripLine(ReferencePrepareLine(line), s, removeList, emptyList);
     if (nbsp) text = ReplaceAll(text, "&nbsp;", "", true);
     pending += text;
-    if (!s.emptyingTag && !pending.empty()) {
-      for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
-      if (pending != " " && pending != "  ") out.push_back(pending);
-      pending.clear();
-    }
+    if (!s.emptyingTag && !pending.empty()) write();
   }
+  // An emptied tag still open at the end is written like any other line.
+  if (!pending.empty()) write();
   return out;
 }
 

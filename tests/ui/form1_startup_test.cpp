@@ -57,7 +57,7 @@ TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses
   EXPECT_TRUE(window.errors.empty());
   EXPECT_TRUE(window.closed);
   EXPECT_FALSE(window.terminated);
-  EXPECT_EQ(ReadBytes("my page.html"), "Hi \r\n");
+  EXPECT_EQ(ReadBytes("my page.html"), "Hi\r\n");
   EXPECT_EQ(ReadBytes("my page.~tml"), "<font color=red>Hi</font>\r\n\r\n");
   EXPECT_TRUE(form->FCommandLineMode);  // never cleared after the conversion
 }
