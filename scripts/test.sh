@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then builds the core and its tests
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# Then runs each fuzz target for 20 seconds. Every step always runs; the script fails at the end if either failed.
+# Then runs each fuzz target for 20 seconds. Every step always runs; the
+# script fails at the end if any failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
