@@ -1,0 +1,44 @@
+// The streamed line reader against the in-memory splitter: both must find
+// the same lines in any bytes, whatever the chunk size of the reads.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/document_lines.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const std::size_t chunk = in.ConsumeIntegralInRange<std::size_t>(1, 64);
+  const std::size_t readSize = in.ConsumeIntegralInRange<std::size_t>(1, 64);
+  const bool nulEndsText = in.ConsumeBool();
+  const std::string text = in.ConsumeRemainingBytesAsString();
+
+  const std::vector<std::string> whole = ombrix::SplitLines(text, nulEndsText);
+  if (!nulEndsText && whole.size() != ombrix::CountLines(text)) std::abort();
+
+  std::size_t at = 0;
+  ombrix::LineReader reader(
+      [&](char* buf, std::size_t cap) {
+        const std::size_t n = std::min({cap, readSize, text.size() - at});
+        std::memcpy(buf, text.data() + at, n);
+        at += n;
+        return n;
+      },
+      nulEndsText, chunk);
+  std::string_view line;
+  std::size_t count = 0;
+  while (reader.Next(line)) {
+    if (count >= whole.size() || line != whole[count]) std::abort();
+    ++count;
+  }
+  if (count != whole.size()) std::abort();
+  // Joined again with the break each line had, nothing but breaks may differ.
+  std::string joined = ombrix::JoinLines(whole, "\n");
+  std::string plain = nulEndsText ? text.substr(0, text.find('\0')) : text;
+  plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '\r' || c == '\n'; }), plain.end());
+  joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+  if (joined != plain) std::abort();
+  return 0;
+}
