@@ -26,10 +26,17 @@ IniFile IniFile::Read(const std::string& path) {
   return Parse(InputFile(path).ReadAll());
 }
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
   // A byte order mark, as some editors write, would hide the first header.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+    ini.byteOrderMark_ = true;
+  }
   for (auto& raw : SplitLines(text)) {
     Line line;
     const std::string_view trimmed = Trim(raw);
@@ -114,7 +121,8 @@ void IniFile::EraseSection(std::string_view section) {
 }
 
 std::string IniFile::Text() const {
-  std::string text;
+  // The mark goes back too: a save must not change how the file reads.
+  std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
   for (const auto& section : sections_)
     for (const auto& line : section.lines) {
       text += line.text;

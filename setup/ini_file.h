@@ -64,6 +64,7 @@ class IniFile {
   Section* Find(std::string_view name);
   const Section* Find(std::string_view name) const;
 
+  bool byteOrderMark_ = false;  // the text read began with one
   std::vector<Section> sections_ = std::vector<Section>(1);  // the first holds the lines before any header
 };
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view line;
   for (const auto& d : document)
     if (pass.Feed(d, nbsp, line)) out.emplace_back(line);
+  if (pass.Finish(line)) out.emplace_back(line);
 
   if (out != ombrix::test::ReferenceStripPass(document, remove, empty, nbsp)) std::abort();
   return 0;

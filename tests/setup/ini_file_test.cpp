@@ -26,5 +26,16 @@ TEST(IniFile, WritesInPlaceAndKeepsEverythingElse) {
   EXPECT_EQ(IniFile::Parse(ini.Text()).Text(), ini.Text());
 }
 
+// A save writes back the byte order mark it read, so text after a second
+// mark (which is not skipped) does not turn into a header on the next read.
+TEST(IniFile, KeepsTheByteOrderMarkItRead) {
+  const std::string marked = "\xEF\xBB\xBF\xEF\xBB\xBF[KeepTags]\r\n0 =A\r\n";
+  IniFile ini = IniFile::Parse(marked);
+  EXPECT_EQ(ini.SectionKeys("KeepTags"), Keys{});
+  EXPECT_EQ(ini.Text(), marked);
+  EXPECT_EQ(IniFile::Parse(ini.Text()).SectionKeys("KeepTags"), Keys{});
+  EXPECT_EQ(IniFile::Parse("[A]\r\n").Text(), "[A]\r\n");
+}
+
 }  // namespace
 }  // namespace ombrix
