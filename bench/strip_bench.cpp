@@ -29,6 +29,7 @@ void BM_StripPass(benchmark::State& state) {
     std::string_view out;
     for (const auto& line : lines)
       if (pass.Feed(line, true, out)) outBytes += out.size();
+    if (pass.Finish(out)) outBytes += out.size();
     benchmark::DoNotOptimize(outBytes);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.Size()));
