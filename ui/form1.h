@@ -67,6 +67,8 @@ class TForm1 {
   void Load1Click();
   void Save1Click();
   void Clear1Click();
+  // The document's lines changed (opened, stripped, emptied, edited).
+  void Memo1Change();
 
   // Tag list editing; the three lists share these handlers. A drag or drop
   // source that is not one of the lists is nullopt, and so is a drop target.

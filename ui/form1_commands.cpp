@@ -93,6 +93,8 @@ void TForm1::Save1Click() {
   SaveTagSetup(file);
 }
 
+void TForm1::Memo1Change() { window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount())); }
+
 void TForm1::Clear1Click() {
   for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window_.ClearList(list);
 }

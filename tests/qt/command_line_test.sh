@@ -5,6 +5,8 @@ set -eu
 program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Whatever the program remembers goes to a folder of the test's own.
+export XDG_CONFIG_HOME="$dir/config"
 
 printf '<p>  a</p>\r\n\r\n   \r\nb\r\n' >"$dir/old"
 cp "$dir/old" "$dir/my page.html"

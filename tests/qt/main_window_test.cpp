@@ -1,8 +1,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -11,12 +12,16 @@
 #include <memory>
 
 #include "ui/program_info.h"
+#include "ui/qt/document_editor.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/help_window.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/tools/dialog_script.h"
 #include "window_harness.h"
 
+using ombrix::MenuId;
 using ombrix::TagList;
+using ombrix::qt::DocumentEditor;
 using ombrix::qt::MainWindow;
 
 namespace {
@@ -60,11 +65,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     for (const auto& [name, text] : panels) QCOMPARE(child<QLabel>(name)->text(), QLatin1String(text));
     QCOMPARE(child<QLabel>("Panel0")->width(), 130);
     QCOMPARE(child<QLabel>("Panel1")->width(), 130);
-    QVERIFY(child<QLabel>("Panel2")->geometry().right() > window->statusBar()->width() - 30);
-
-    auto* memo = child<QPlainTextEdit>("Memo1");
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+    // The file name reaches the charset, which ends the bar.
+    QVERIFY(child<QLabel>("Panel2")->geometry().right() + 10 > child<QLabel>("CharsetPanel")->geometry().left());
+    QVERIFY(child<QLabel>("CharsetPanel")->geometry().right() > window->statusBar()->width() - 30);
+    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("Charset : UTF-8"));
 
     const std::pair<const char*, const char*> labels[] = {
         {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
@@ -109,6 +113,16 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::newRow("9") << "ToolButton9"
                        << "Help Contents" << false;
   }
+
+  void theEditorFontIsFixedPitch() {
+    // What matters for reading markup: a wide and a narrow letter take the
+    // same room. (Some monospace fonts do not call themselves fixed pitch.)
+    const QFont font = child<DocumentEditor>("Memo1")->font();
+    QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    const QFontMetricsF metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('i')));
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("WWWW")), metrics.horizontalAdvance(QStringLiteral("iiii")));
+  }
   void toolbar() {
     QFETCH(QString, name);
     QFETCH(QString, hint);
@@ -133,10 +147,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void menusHoldEveryItem() {
     const QList<QPair<QString, QStringList>> expected = {
-        {"&File", {"&New", "&Open HTML", "&Strip Tags", "&Save Memo", "-", "E&xit"}},
-        {"Setup", {"&From HTML File", "-", "&Load", "&Save", "&Clear"}},
+        {"&File", {"&New", "&Open HTML", "&Strip Tags", "Save &Memo", "-", "E&xit"}},
+        {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "&Clear"}},
         {"&View", {"&View HTML", "&Setup Tags"}},
-        {"&Help", {"&Contents", "&Index", "-", "&About"}}};
+        {"&Help", {"&Contents\tF1", "&Index", "-", "&About"}}};
     const QStringList withoutGlyph = {"Index1", "About1"};
     const QList<QAction*> tops = window->menuBar()->actions();
     QCOMPARE(tops.size(), expected.size());
@@ -149,6 +163,111 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
       }
       QCOMPARE(items, expected[i].second);
     }
+  }
+
+  void everyMenuHasUniqueMnemonics() {
+    QList<QList<QAction*>> menus{window->menuBar()->actions()};
+    for (QAction* top : window->menuBar()->actions()) menus << top->menu()->actions();
+    for (const QList<QAction*>& actions : menus) {
+      QStringList keys;
+      for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        QVERIFY2(amp >= 0, qPrintable(text + " has no mnemonic"));
+        const QString key = text.mid(amp + 1, 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(text + " shares its mnemonic"));
+        keys << key;
+      }
+    }
+  }
+
+  void standardShortcutsRunTheirCommands_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("New") << "New1" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("Open") << "OpenHTML1" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("Save") << "SaveMemo" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("Quit") << "Close1" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+  }
+  void standardShortcutsRunTheirCommands() {
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, keys);
+    QCOMPARE(child<QAction>(item)->shortcut(), keys);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->ReplaceDocumentLines({"a", "b"});
+    QSignalSpy ended(window.get(), &MainWindow::endRequested);
+    QString dialogShown;
+    ombrix::qt::AnswerNextFileDialog(this, {}, [&](QFileDialog& d) {
+      dialogShown = d.acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save");
+    });
+    QTest::keySequence(window->windowHandle(), keys);
+
+    if (item == QLatin1String("New1")) QCOMPARE(window->DocumentLineCount(), std::size_t(0));
+    if (item == QLatin1String("OpenHTML1")) QCOMPARE(dialogShown, QStringLiteral("open"));
+    if (item == QLatin1String("SaveMemo")) QCOMPARE(dialogShown, QStringLiteral("save"));
+    if (item == QLatin1String("Close1")) QCOMPARE(ended.count(), 1);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);  // a dialog never answered would stay open
+  }
+
+  void whileAStripRunsTheCommandsItRefusesAreDisabled() {
+    fillDocument(3000);
+    window->AddListItem(TagList::Remove, "b");
+    const QStringList refused = {"New1",  "OpenHTML1", "StripTags1",  "SaveMemo",    "TagsFromHTMLFile", "Load1",
+                                 "Save1", "Clear1",    "ToolButton1", "ToolButton2", "ToolButton3",      "ToolButton4"};
+    const QStringList allowed = {"Close1", "HTML1",       "Setup1",      "Contents1",  "Index1",
+                                 "About1", "ToolButton6", "ToolButton7", "ToolButton9"};
+    QStringList wrongDuring, wrongAfter;
+    const auto check = [&](QStringList& wrong, bool running) {
+      for (const QString& name : refused + allowed) {
+        QAction* action =
+            name.startsWith(QLatin1String("ToolButton")) ? button(name)->defaultAction() : child<QAction>(name);
+        const bool shouldBeEnabled = !running || allowed.contains(name);
+        if (action->isEnabled() != shouldBeEnabled) wrong << name;
+      }
+    };
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer::singleShot(0, this, [&] {
+      check(wrongDuring, true);
+      if (QApplication::overrideCursor()) cursor = QApplication::overrideCursor()->shape();
+    });
+    QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
+    check(wrongAfter, false);
+    QCOMPARE(wrongDuring, QStringList());
+    QCOMPARE(wrongAfter, QStringList());
+    QCOMPARE(cursor, Qt::BusyCursor);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void theStatusPanelsGrowWithTheirText() {
+    auto* lines = child<QLabel>("Panel1");
+    window->SetStatusText(1, "Total Lines : 1639821");
+    window->SetStatusText(0, "Processing Line : 1716123");
+    QCoreApplication::processEvents();
+    for (QLabel* panel : {child<QLabel>("Panel0"), lines})
+      QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()) + panel->indent(),
+               qPrintable(panel->text()));
+    QVERIFY(child<QLabel>("Panel0")->width() >= 130);
+  }
+
+  void totalLinesFollowsTheDocument() {
+    auto* lines = child<QLabel>("Panel1");
+    fillDocument(3000);
+    QCOMPARE(lines->text(), QStringLiteral("Total Lines : 3000"));
+    window->AddListItem(TagList::Remove, "x");
+    window->ReplaceDocumentLines({"<p>", "", "  ", "text"});
+    QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);  // the strip drops blank lines
+    QCOMPARE(window->DocumentLineCount(), std::size_t(2));
+    QCOMPARE(lines->text(), QStringLiteral("Total Lines : 2"));
+
+    auto* memo = child<DocumentEditor>("Memo1");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(lines->text(), QStringLiteral("Total Lines : 3"));
+
+    QTest::mouseClick(button("ToolButton1"), Qt::LeftButton);
+    QCOMPARE(lines->text(), QStringLiteral("Total Lines : 0"));
   }
 
   void openingTheFileAndSetupMenusSwitchesPages() {
@@ -315,11 +434,11 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void keysStillReachTheFocusedControl() {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->Form().HTML1Click();
-    auto* memo = child<QPlainTextEdit>("Memo1");
+    auto* memo = child<DocumentEditor>("Memo1");
     memo->setFocus();
     QTest::keyClick(window->windowHandle(), Qt::Key_X);
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-    QCOMPARE(memo->toPlainText(), QStringLiteral("x"));
+    QCOMPARE(memo->Text(), QStringLiteral("x"));
     QVERIFY(!QApplication::activeModalWidget());  // no pass, no question
   }
 

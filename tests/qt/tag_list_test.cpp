@@ -72,6 +72,10 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QListWidget* keep = child<QListWidget>("ListBox1");
     QWidget* target = ontoAList ? child<QListWidget>("ListBox2")->viewport() : child<QWidget>("Label3");
     const QPoint end = target->mapTo(window.get(), target->rect().center());
+    // The right button opens the list's menu; the user closes it.
+    QTimer::singleShot(0, this, [] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
     QTest::mousePress(window->windowHandle(), button, {}, at(keep, 2));
     moveTo(end);
     // Over anything but a list the cursor says no drop.
@@ -79,6 +83,54 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::mouseRelease(window->windowHandle(), button, {}, end);
     QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "TABLE", "TD"}));
     QCOMPARE(window->ListItems(TagList::Remove), Names{"FONT"});
+  }
+
+  void keysMoveTheCurrentEntryAsADropWould_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Names>("keep");
+    QTest::addColumn<Names>("remove");
+    QTest::addColumn<Names>("empty");
+    QTest::newRow("Keep to Remove") << "ListBox1" << 1 << int(Qt::Key_2) << Names{"BODY", "TD"}
+                                    << Names{"FONT", "TABLE"} << Names{};
+    QTest::newRow("Keep to Empty") << "ListBox1" << 0 << int(Qt::Key_3) << Names{"TABLE", "TD"} << Names{"FONT"}
+                                   << Names{"BODY"};
+    QTest::newRow("Remove to Keep") << "ListBox2" << 0 << int(Qt::Key_1) << Names{"BODY", "FONT", "TABLE", "TD"}
+                                    << Names{} << Names{};
+    QTest::newRow("onto its own list nothing")
+        << "ListBox1" << 1 << int(Qt::Key_1) << Names{"BODY", "TABLE", "TD"} << Names{"FONT"} << Names{};
+  }
+  void keysMoveTheCurrentEntryAsADropWould() {
+    QFETCH(QString, from);
+    QFETCH(int, row);
+    QFETCH(int, key);
+    QFETCH(Names, keep);
+    QFETCH(Names, remove);
+    QFETCH(Names, empty);
+    QListWidget* list = child<QListWidget>(from);
+    click(list, row);
+    QVERIFY(!edit1().isEmpty());
+    QTest::keyClick(list, static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(window->ListItems(TagList::Keep), keep);
+    QCOMPARE(window->ListItems(TagList::Remove), remove);
+    QCOMPARE(window->ListItems(TagList::Empty), empty);
+    // A move empties the selected-tag field, as a drop does.
+    QCOMPARE(edit1().isEmpty(), keep != Names({"BODY", "TABLE", "TD"}));
+  }
+
+  void eachListsMenuOffersTheMovesWithTheirKeys() {
+    QListWidget* remove = child<QListWidget>("ListBox2");
+    QStringList shown;
+    for (QAction* action : remove->actions())
+      shown << action->text() + QLatin1Char(' ') + action->shortcut().toString() +
+                   (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    QCOMPARE(remove->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(shown, QStringList({"Move to &Keep list Ctrl+1", "Move to &Remove list Ctrl+2 (off)",
+                                 "Move to &Empty list Ctrl+3"}));
+    click(remove, 0);
+    remove->actions().at(2)->trigger();  // as the menu does when it is chosen
+    QCOMPARE(window->ListItems(TagList::Empty), Names{"FONT"});
   }
 
   void keysThatMoveTheCurrentEntryShowIt() {

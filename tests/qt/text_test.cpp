@@ -3,9 +3,7 @@
 #include "ui/qt/file_dialogs.h"
 #include "ui/qt/text_codec.h"
 
-using ombrix::qt::DocumentForm;
 using ombrix::qt::NameFilters;
-using ombrix::qt::TextForm;
 using ombrix::qt::ToBytes;
 using ombrix::qt::ToQt;
 
@@ -36,17 +34,6 @@ class TextTest : public QObject {
 
   void aStraySurrogateIsWrittenAsAReplacementCharacter() {
     QCOMPARE(ToBytes(QString(QChar(0xD800))), std::string("\xef\xbf\xbd"));
-  }
-
-  void aDocumentIsTextOnlyWhenEveryLineIsValidUtf8() {
-    QCOMPARE(DocumentForm({"caf\xc3\xa9", std::string("a\0b", 3), ""}), TextForm::Utf8);
-    QCOMPARE(DocumentForm({"caf\xc3\xa9", "caf\xe9"}), TextForm::Bytes);
-    QCOMPARE(DocumentForm({"\xef\xb7\x90"}), TextForm::Bytes);  // U+FDD0 would end the editor's paragraph
-  }
-
-  void aByteDocumentWritesACharacterNoByteStandsForAsUtf8() {
-    QCOMPARE(ToBytes(QStringLiteral("\u00e9\u20ac\U0001F642"), TextForm::Bytes),
-             std::string("\xe9\xe2\x82\xac\xf0\x9f\x99\x82"));
   }
 
   void dialogFiltersBecomeNameFilters_data() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -12,11 +14,24 @@
 
 namespace ombrix::test {
 
+// Points the settings of the whole test program at a folder of its own,
+// emptied for each window, so no test reads or writes the user's own.
+inline void UseTestSettings() {
+  static QTemporaryDir folder;
+  static const bool pointed = [] {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    return true;
+  }();
+  (void)pointed;
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ombrix"), QStringLiteral("ombrix")).clear();
+}
+
 // The window a widget test drives: made and shown afresh for each test
 // function by the test's init(), dropped by its cleanup().
 class WindowHarness {
  protected:
   void OpenWindow() {
+    UseTestSettings();
     help = std::make_unique<qt::HelpSystem>();
     help->SetHelpFile(QStringLiteral(":/help/ombrix.help"));
     window = std::make_unique<qt::MainWindow>(*help, std::vector<std::string>{});

@@ -80,6 +80,15 @@ TEST_F(CommandsTest, OpeningOneFileFillsTheDocumentAndThePanelsAndSeedsTheHarves
   EXPECT_EQ(LastOpenShown().fileName, "index");
 }
 
+TEST_F(CommandsTest, AChangeOfTheDocumentShowsItsLineCount) {
+  window.document = {"a", "b"};
+  form.Memo1Change();
+  EXPECT_EQ(window.status[1], "Total Lines : 2");
+  window.document.clear();
+  form.Memo1Change();
+  EXPECT_EQ(window.status[1], "Total Lines : 0");
+}
+
 TEST_F(CommandsTest, AHarvestSeedsTheOpenProposalAndNewKeepsTheCurrentFile) {
   Open({Path("site.htm")});
   form.Click(MenuId::TagsFromHTMLFile);

@@ -1,4 +1,5 @@
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "ui/qt/file_dialogs.h"
 #include "ui/qt/main_window.h"
@@ -19,18 +20,14 @@ QStringList NameFilters(std::string_view filter) {
 }
 
 namespace {
-// Sets the dialog up from the shared state; returns the filters it got.
-QStringList Prepare(QFileDialog& dialog, const FileDialogState& state) {
-  const QStringList filters = NameFilters(state.filter);
-  dialog.setNameFilters(filters);
-  if (state.filterIndex >= 1 && state.filterIndex <= filters.size())
-    dialog.selectNameFilter(filters[state.filterIndex - 1]);
+QString Suffix(const FileDialogState& state) {
   QString suffix = ToQt(state.defaultExt);
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
-  dialog.setDefaultSuffix(suffix);
-  if (!state.fileName.empty()) dialog.selectFile(ToQt(state.fileName));
-  return filters;
+  return suffix;
 }
+
+// The dialogs of "&Load" and "&Save" in the Setup menu work on tag setups.
+bool ForSetups(const FileDialogState& state) { return Suffix(state) == QLatin1String("tag"); }
 
 void Keep(const QFileDialog& dialog, const QStringList& filters, FileDialogState& state, const std::string& first) {
   state.fileName = first;
@@ -39,15 +36,42 @@ void Keep(const QFileDialog& dialog, const QStringList& filters, FileDialogState
 }
 }  // namespace
 
+void MainWindow::prepareDialog(QFileDialog& dialog, const FileDialogState& state) {
+  const QStringList filters = NameFilters(state.filter);
+  dialog.setNameFilters(filters);
+  if (state.filterIndex >= 1 && state.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[state.filterIndex - 1]);
+  dialog.setDefaultSuffix(Suffix(state));
+  QString name = ToQt(state.fileName);
+  // With no setup named in this run yet, the one of the last run is offered.
+  if (ForSetups(state) && QFileInfo(name).completeBaseName().isEmpty() && !settings_.LastSetupFile().isEmpty())
+    name = settings_.LastSetupFile();
+  // A name without a folder is looked for where the user last chose a file.
+  if (!name.contains(QLatin1Char('/')) && !settings_.LastFolder().isEmpty())
+    dialog.setDirectory(settings_.LastFolder());
+  if (!name.isEmpty()) dialog.selectFile(name);
+}
+
+void MainWindow::rememberChoice(const FileDialogState& state, const std::string& file) {
+  const QFileInfo chosen(ToQt(file));
+  settings_.SetLastFolder(chosen.absolutePath());
+  if (ForSetups(state)) settings_.SetLastSetupFile(chosen.absoluteFilePath());
+}
+
 bool MainWindow::RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) {
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  const QStringList filters = Prepare(dialog, state);
+  prepareDialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   files.clear();
   for (const QString& name : dialog.selectedFiles()) files.push_back(ToBytes(name));
-  Keep(dialog, filters, state, files.front());
+  Keep(dialog, dialog.nameFilters(), state, files.front());
+  rememberChoice(state, files.front());
+  const QStringList chosen = dialog.selectedFiles();
+  beginWork(chosen.size() == 1 ? tr("Reading %1").arg(QFileInfo(chosen.front()).fileName())
+                               : tr("Reading %n files", nullptr, static_cast<int>(chosen.size())),
+            Qt::WaitCursor);
   return true;
 }
 
@@ -56,10 +80,12 @@ bool MainWindow::RunSaveDialog(FileDialogState& state, std::string& file) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // replacing a file asks nothing
-  const QStringList filters = Prepare(dialog, state);
+  prepareDialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   file = ToBytes(dialog.selectedFiles().front());
-  Keep(dialog, filters, state, file);
+  Keep(dialog, dialog.nameFilters(), state, file);
+  rememberChoice(state, file);
+  beginWork(tr("Writing %1").arg(QFileInfo(dialog.selectedFiles().front()).fileName()), Qt::WaitCursor);
   return true;
 }
 

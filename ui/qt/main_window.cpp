@@ -17,6 +17,7 @@
 
 #include "ui/qt/about_page.h"
 #include "ui/qt/batch_page.h"
+#include "ui/qt/document_editor.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/setup_page.h"
 #include "ui/qt/text_codec.h"
@@ -42,6 +43,26 @@ class ToolSeparator : public QWidget {
   }
 };
 
+// A status panel as wide as its text, and at least its design width, so no
+// figure is ever cut.
+class StatusPanel : public QLabel {
+ public:
+  StatusPanel(const QString& text, int designWidth, QWidget* parent) : QLabel(text, parent), designWidth_(designWidth) {
+    setTextFormat(Qt::PlainText);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setIndent(3);
+  }
+  QSize sizeHint() const override {
+    QSize hint = QLabel::sizeHint();
+    hint.setWidth(std::max(hint.width(), designWidth_));
+    return hint;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ private:
+  int designWidth_;
+};
+
 QString Text(std::string_view text) { return MainWindow::tr(std::string(text).c_str()); }
 
 // The key codes FormKeyDown acts on; it ignores every other key.
@@ -50,6 +71,28 @@ int VirtualKey(int qtKey) {
   if (qtKey == Qt::Key_F1) return kKeyF1;
   return 0;
 }
+
+// The usual keys of the platform for the usual commands, else the common ones.
+QKeySequence StandardShortcut(MenuId id) {
+  const auto standard = [](QKeySequence::StandardKey key, QKeyCombination common) {
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    return bindings.isEmpty() ? QKeySequence(common) : bindings.front();
+  };
+  switch (id) {
+    case MenuId::New1:
+      return standard(QKeySequence::New, Qt::CTRL | Qt::Key_N);
+    case MenuId::OpenHTML1:
+      return standard(QKeySequence::Open, Qt::CTRL | Qt::Key_O);
+    case MenuId::SaveMemo:
+      return standard(QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    case MenuId::Close1:
+      return standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+    default:
+      return {};
+  }
+}
+
+const char* const kTagListNames[] = {"Keep", "Remove", "Empty"};
 }  // namespace
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
@@ -75,6 +118,7 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWi
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  endWork();
   forward([this] { form_->FormDestroy(); });
 }
 
@@ -90,6 +134,11 @@ void MainWindow::createActions() {
     // Menu hints are kept but never displayed: menus do not show tooltips.
     action->setToolTip(Text(entry.hint));
     action->setData(static_cast<int>(entry.id));
+    action->setShortcut(StandardShortcut(entry.id));
+    // F1 is the window's help key, handled with the menu help where the
+    // highlighted item decides the topic; the menu only names it.
+    if (entry.id == MenuId::Contents1)
+      action->setText(action->text() + QLatin1Char('\t') + QKeySequence(Qt::Key_F1).toString(QKeySequence::NativeText));
     const MenuId id = entry.id;
     connect(action, &QAction::triggered, this, [this, id] { forward([this, id] { form_->Click(id); }); });
     menuActions_[id] = action;
@@ -148,6 +197,7 @@ void MainWindow::createToolBar() {
     QWidget* button = bar->widgetForAction(action);
     button->setObjectName(name);
     button->setFixedSize(24, 24);
+    toolActions_[runs] = action;
     if (runs == MenuId::HTML1) groupedButtons_[0] = action;
     if (runs == MenuId::Setup1) groupedButtons_[1] = action;
   }
@@ -159,14 +209,10 @@ void MainWindow::createPages() {
 
   auto* view = new QWidget(pages_);
   view->setObjectName(QStringLiteral("TabSheet1"));
-  memo_ = new QPlainTextEdit(view);
+  memo_ = new DocumentEditor(view);
   memo_->setObjectName(QStringLiteral("Memo1"));
-  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo_->setWordWrapMode(QTextOption::NoWrap);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setStyleHint(QFont::TypeWriter);
-  fixed.setFixedPitch(true);
-  memo_->setFont(fixed);
+  memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  connect(memo_, &DocumentEditor::linesChanged, this, &MainWindow::documentLinesChanged);
   auto* viewLayout = new QVBoxLayout(view);
   viewLayout->setContentsMargins(0, 0, 0, 0);
   viewLayout->addWidget(memo_);
@@ -209,6 +255,32 @@ void MainWindow::connectTagLists() {
       const std::optional<TagList> target = setup_->ListAt(at);
       forward([this, list, target] { form_->Command([=, this] { form_->ListBox1DragDrop(target, list); }); });
     });
+    createTagMoves(list);
+  }
+}
+
+void MainWindow::createTagMoves(TagList list) {
+  // The keyboard's drag: the current entry goes to another list exactly as
+  // a drop there would take it.
+  TagListBox* box = setup_->List(list);
+  box->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const QString texts[] = {tr("Move to &Keep list"), tr("Move to &Remove list"), tr("Move to &Empty list")};
+  for (const TagList target : {TagList::Keep, TagList::Remove, TagList::Empty}) {
+    const auto n = static_cast<std::size_t>(target);
+    auto* move = new QAction(texts[n], box);
+    move->setObjectName(
+        QStringLiteral("MoveTo%1From%2")
+            .arg(QLatin1String(kTagListNames[n]), QLatin1String(kTagListNames[static_cast<std::size_t>(list)])));
+    move->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(n))));
+    move->setShortcutContext(Qt::WidgetShortcut);
+    move->setShortcutVisibleInContextMenu(true);
+    move->setEnabled(target != list);
+    move->setData(target != list);
+    connect(move, &QAction::triggered, this, [this, list, target] {
+      forward([this, list, target] { form_->Command([=, this] { form_->ListBox1DragDrop(target, list); }); });
+    });
+    box->addAction(move);
+    tagMoves_.push_back(move);
   }
 }
 
@@ -217,17 +289,47 @@ void MainWindow::createStatusBar() {
   bar->setObjectName(QStringLiteral("StatusBar1"));
   const char* texts[] = {"Processing Line : ", "Total Lines :", "FileName : "};
   for (std::size_t i = 0; i < panels_.size(); ++i) {
-    auto* panel = new QLabel(tr(texts[i]), bar);
-    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-    panel->setTextFormat(Qt::PlainText);
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    panel->setIndent(3);
     const bool last = i + 1 == panels_.size();
-    if (!last) panel->setFixedWidth(130);
-    // The last panel reaches to the right end of the bar.
+    auto* panel = new StatusPanel(tr(texts[i]), last ? 0 : 130, bar);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    // The file name takes the rest of the bar, giving way to the counters.
+    if (last) panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addPermanentWidget(panel, last ? 1 : 0);
     panels_[i] = panel;
   }
+  workText_ = new StatusPanel(QString(), 0, bar);
+  workText_->setObjectName(QStringLiteral("WorkText"));
+  workText_->setFrameStyle(QFrame::NoFrame);
+  workBar_ = new QProgressBar(bar);
+  workBar_->setObjectName(QStringLiteral("WorkProgress"));
+  workBar_->setTextVisible(false);
+  workBar_->setMaximumWidth(120);
+  workBar_->setMaximumHeight(panels_[0]->sizeHint().height());
+  bar->addPermanentWidget(workText_);
+  bar->addPermanentWidget(workBar_);
+  workText_->hide();
+  workBar_->hide();
+  charsetPanel_ = new StatusPanel(QString(), 0, bar);
+  charsetPanel_->setObjectName(QStringLiteral("CharsetPanel"));
+  bar->addPermanentWidget(charsetPanel_);
+  showCharset();
+}
+
+void MainWindow::showCharset() {
+  const CharsetChoice& charset = memo_->Document().Charset();
+  charsetPanel_->setText(tr("Charset : %1").arg(ToQt(charset.name)));
+  const char* why = charset.reason == CharsetReason::Declared  ? "as the page declares"
+                    : charset.reason == CharsetReason::Utf8    ? "as the text is UTF-8"
+                    : charset.reason == CharsetReason::Guessed ? "as guessed from the text"
+                                                               : "as nothing else fits";
+  charsetPanel_->setToolTip(tr("The document is shown and saved in %1, %2. Bytes that are no character of it "
+                               "show as their hex digits on a tinted ground and are saved unchanged.")
+                                .arg(ToQt(charset.name), tr(why)));
+}
+
+void MainWindow::documentLinesChanged() {
+  showCharset();
+  forward([this] { form_->Memo1Change(); });
 }
 
 void MainWindow::placeOnScreen() {
@@ -244,7 +346,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  placeOnScreen();
+  // Where the user left the window last time, else centred at its design size.
+  if (!restoreGeometry(settings_.Geometry())) placeOnScreen();
   // FormShow runs from the message loop, once the window is on the screen.
   QTimer::singleShot(0, this, [this] { forward([this] { form_->FormShow(); }); });
 }
@@ -255,6 +358,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  if (!form_->FCommandLineMode) settings_.SetGeometry(saveGeometry());
   requestEnd();
 }
 
@@ -262,6 +366,10 @@ void MainWindow::forward(const std::function<void()>& handler) {
   ++depth_;
   form_->Guard(handler);
   --depth_;
+  if (depth_ == 0) {
+    endWork();
+    updateBusyState();
+  }
   sendEndWhenIdle();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <array>
 #include <functional>
@@ -14,13 +15,14 @@
 #include <vector>
 
 #include "ui/form1.h"
-#include "ui/qt/text_codec.h"
+#include "ui/qt/window_settings.h"
 #include "ui/window.h"
 
 namespace ombrix::qt {
 
 class AboutPage;
 class BatchPage;
+class DocumentEditor;
 class HelpSystem;
 class SetupPage;
 
@@ -94,7 +96,10 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void createPages();
   void createStatusBar();
   void connectTagLists();
+  void createTagMoves(TagList list);
   void placeOnScreen();
+  void documentLinesChanged();
+  void showCharset();
 
   // Every event reaches its TForm1 handler through here, under the
   // top-level error display.
@@ -105,26 +110,47 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   QAction* highlightedMenuItem() const;
   void drawProgress();
 
+  // Long work: a busy cursor and what is under way in the status bar, shown
+  // before the work starts and taken down when its command returns.
+  void beginWork(const QString& what, Qt::CursorShape shape, std::size_t total = 0);
+  void endWork();
+  // Shows the commands a running pass or batch refuses as disabled.
+  void updateBusyState();
+  void applyEnabled(MenuId id);
+  // The dialogs start where the user last was and offer the last setup file.
+  void prepareDialog(QFileDialog& dialog, const FileDialogState& state);
+  void rememberChoice(const FileDialogState& state, const std::string& file);
+
   HelpSystem& help_;
   std::unique_ptr<TForm1> form_;
 
   std::map<MenuId, QAction*> menuActions_;
+  std::map<MenuId, QAction*> toolActions_;
+  std::map<MenuId, bool> menuEnabled_;  // as the logic last set it, busy or not
+  std::vector<QAction*> tagMoves_;
   std::vector<QMenu*> menus_;
   std::array<QAction*, 2> groupedButtons_{};  // ToolButton6, ToolButton7
   QStackedWidget* pages_ = nullptr;
-  QPlainTextEdit* memo_ = nullptr;
+  DocumentEditor* memo_ = nullptr;
   SetupPage* setup_ = nullptr;
   AboutPage* about_ = nullptr;
   BatchPage* batch_ = nullptr;
   std::array<QLabel*, 3> panels_{};
-  TextForm documentForm_ = TextForm::Utf8;  // how the editor's text maps to bytes
+  QLabel* charsetPanel_ = nullptr;
+  QLabel* workText_ = nullptr;
+  QProgressBar* workBar_ = nullptr;
+  WindowSettings settings_;
 
   int depth_ = 0;
   bool shown_ = false;
   bool endRequested_ = false;
   bool endSent_ = false;
   std::size_t progress_ = 0;
+  std::size_t progressTotal_ = 0;
   bool progressPending_ = false;
+  bool working_ = false;
+  Qt::CursorShape workShape_ = Qt::ArrowCursor;
+  bool busyShown_ = false;
 };
 
 }  // namespace ombrix::qt

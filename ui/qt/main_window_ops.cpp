@@ -1,15 +1,20 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <array>
 #include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "common/tag_set.h"
 #include "ui/program_info.h"
 #include "ui/qt/batch_page.h"
+#include "ui/qt/document_editor.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/setup_page.h"
@@ -32,33 +37,48 @@ QMessageBox::Icon BoxIcon(Icon icon) {
   }
   return QMessageBox::Information;
 }
+
+constexpr qint64 kProgressInterval = 50;  // milliseconds
+
+// The commands a pass or batch refuses (TForm1::Command), shown disabled while one runs.
+constexpr std::array kRefusedWhileBusy = {
+    MenuId::New1,  MenuId::OpenHTML1, MenuId::StripTags1, MenuId::SaveMemo, MenuId::TagsFromHTMLFile,
+    MenuId::Load1, MenuId::Save1,     MenuId::Clear1};
+
+// Hands the pages of a dropped document back to the system at once, rather
+// than keeping them for the next one.
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 }  // namespace
 
-void MainWindow::SetEditorEnabled(bool enabled) { memo_->setEnabled(enabled); }
+void MainWindow::SetEditorEnabled(bool enabled) {
+  memo_->setEnabled(enabled);
+  // The strip pass closes the editor while it reads it: its progress is
+  // counted against the document's lines.
+  if (!enabled) beginWork(tr("Stripping"), Qt::BusyCursor, DocumentLineCount());
+}
 
 void MainWindow::SetEditorVisible(bool visible) { memo_->setVisible(visible); }
 
 std::size_t MainWindow::DocumentLineCount() const {
-  const QTextDocument* document = memo_->document();
-  // An empty editor holds one empty block but no line.
-  if (document->isEmpty()) return 0;
-  return static_cast<std::size_t>(document->blockCount());
+  // An empty editor shows one empty line but holds no line.
+  const EditorDocument& document = memo_->Document();
+  return document.IsEmpty() ? 0 : document.LineCount();
 }
 
 std::string MainWindow::DocumentLine(std::size_t index) const {
-  const QTextBlock block = memo_->document()->findBlockByNumber(static_cast<int>(index));
-  if (!block.isValid()) throw std::out_of_range("line index out of bounds");
-  return ToBytes(block.text(), documentForm_);
+  if (index >= DocumentLineCount()) throw std::out_of_range("line index out of bounds");
+  return std::string(memo_->Document().LineBytes(index));
 }
 
 void MainWindow::ReplaceDocumentLines(std::vector<std::string> lines) {
-  documentForm_ = DocumentForm(lines);
-  QString text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
-    text += ToQt(lines[i], documentForm_);
-  }
-  memo_->setPlainText(text);
+  // What a pass puts back is the same page, in the charset it was read in.
+  const bool passOutput = form_->Busy() && !lines.empty();
+  memo_->SetLines(std::move(lines), passOutput);
+  ReleaseFreeMemory();
 }
 
 std::vector<std::string> MainWindow::ListItems(TagList list) const {
@@ -123,22 +143,78 @@ void MainWindow::SetStatusText(int panel, std::string_view text) {
 }
 
 void MainWindow::ShowProgress(std::size_t linesDone) {
-  // Passes report every line; the panel is drawn at the next chance to paint.
   progress_ = linesDone;
   if (progressPending_) return;
   progressPending_ = true;
-  QTimer::singleShot(0, this, &MainWindow::drawProgress);
+  // A pass lets the window work between its lines: the pointer says so.
+  if (!working_) {
+    beginWork(QString(), Qt::BusyCursor);
+  } else if (workShape_ != Qt::BusyCursor) {
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+    workShape_ = Qt::BusyCursor;
+  }
+  // Passes report every line, far more often than anyone can read: the
+  // figure is drawn a few times a second, the time between goes to the pass.
+  QTimer::singleShot(kProgressInterval, this, &MainWindow::drawProgress);
 }
 
 void MainWindow::drawProgress() {
   if (!progressPending_) return;
   progressPending_ = false;
   panels_[0]->setText(tr("Processing Line : %1").arg(progress_));
+  if (progressTotal_ > 0)
+    workBar_->setValue(static_cast<int>(std::min<std::size_t>(progress_, progressTotal_) * 1000 / progressTotal_));
 }
 
 void MainWindow::ProcessEvents() {
-  drawProgress();
+  updateBusyState();
   QCoreApplication::processEvents();
+}
+
+void MainWindow::beginWork(const QString& what, Qt::CursorShape shape, std::size_t total) {
+  if (working_) {
+    QApplication::changeOverrideCursor(shape);
+  } else {
+    QApplication::setOverrideCursor(shape);
+    working_ = true;
+  }
+  workShape_ = shape;
+  progressTotal_ = total;
+  workText_->setText(what);
+  workText_->setVisible(!what.isEmpty());
+  workBar_->setRange(0, total > 0 ? 1000 : 0);  // no total: a busy bar
+  workBar_->setValue(0);
+  workBar_->show();
+  updateBusyState();
+  // Drawn now: a closed dialog leaves no picture over a window at work.
+  repaint();
+}
+
+void MainWindow::endWork() {
+  if (!working_) return;
+  working_ = false;
+  progressTotal_ = 0;
+  QApplication::restoreOverrideCursor();
+  workText_->clear();
+  workText_->hide();
+  workBar_->hide();
+}
+
+void MainWindow::updateBusyState() {
+  const bool busy = form_->Busy();
+  if (busy == busyShown_) return;
+  busyShown_ = busy;
+  for (const MenuId id : kRefusedWhileBusy) applyEnabled(id);
+  for (QAction* move : tagMoves_) move->setEnabled(!busy && move->data().toBool());
+}
+
+void MainWindow::applyEnabled(MenuId id) {
+  const bool refused =
+      busyShown_ && std::find(kRefusedWhileBusy.begin(), kRefusedWhileBusy.end(), id) != kRefusedWhileBusy.end();
+  const auto logical = menuEnabled_.find(id);
+  menuActions_.at(id)->setEnabled(!refused && (logical == menuEnabled_.end() || logical->second));
+  // A toolbar button runs its command whatever the menu item's state.
+  if (const auto tool = toolActions_.find(id); tool != toolActions_.end()) tool->second->setEnabled(!refused);
 }
 
 void MainWindow::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
@@ -154,7 +230,9 @@ void MainWindow::SetButtonDown(ToolButton button, bool down) {
 }
 
 void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
-  menuActions_.at(item == MenuItem::Save ? MenuId::Save1 : MenuId::StripTags1)->setEnabled(enabled);
+  const MenuId id = item == MenuItem::Save ? MenuId::Save1 : MenuId::StripTags1;
+  menuEnabled_[id] = enabled;
+  applyEnabled(id);
 }
 
 void MainWindow::SetLabelText(Label label, std::string_view text) { batch_->Text(label)->setText(ToQt(text)); }
@@ -165,7 +243,11 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
   if (buttons == Buttons::OkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
   QMessageBox box(BoxIcon(icon), ToQt(caption), MessageText(text), choice, this);
   box.setTextFormat(Qt::PlainText);
-  switch (box.exec()) {
+  // A question is answered with the ordinary pointer, busy or not.
+  if (working_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int answer = box.exec();
+  if (working_) QApplication::restoreOverrideCursor();
+  switch (answer) {
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:
@@ -182,6 +264,8 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
 }
 
 void MainWindow::ShowError(std::string_view text) {
+  // An error ends the work it interrupted.
+  endWork();
   QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -1,28 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ombrix::qt {
 
-// The core keeps text as bytes. Widgets show them as UTF-8, and a byte that
-// is not part of valid UTF-8 (a Latin-1 page, say) travels as a lone
-// surrogate U+DC80..U+DCFF, so every byte comes back unchanged on save.
-QString ToQt(std::string_view bytes);
-std::string ToBytes(const QString& text);
+// A byte that cannot be shown as a character travels through the widgets as
+// U+DC80 + byte: a lone low surrogate, which decoded text never holds, so it
+// stands for exactly that byte and goes back as it.
+inline constexpr char16_t kEscapeBase = 0xDC00;
+bool IsByteEscape(QStringView text, qsizetype at);
 
-// How a document travels through the editor. Valid UTF-8 is shown as text;
-// any other document is shown one byte to one character (as Latin-1), so a
-// legacy page reads sensibly and every byte, NUL included, comes back. Each
-// document is written back in the form it was shown in; a character typed
-// into a byte document that no byte stands for is written as UTF-8.
-enum class TextForm { Utf8, Bytes };
-// Utf8 when every line is valid UTF-8 and holds none of the characters the
-// editor would take for a paragraph break, which would split the line.
-TextForm DocumentForm(const std::vector<std::string>& lines);
-QString ToQt(std::string_view bytes, TextForm form);
-std::string ToBytes(const QString& text, TextForm form);
+// Length of the valid UTF-8 sequence at `at` (overlong forms and encoded
+// surrogates are not valid), 0 when there is none; `cp` gets its code point.
+std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, char32_t& cp);
+
+// Appends a code point, as a surrogate pair beyond the basic plane.
+void AppendCodePoint(QString& text, char32_t cp);
+
+// Turns widget text back into bytes: ASCII and byte escapes give their own
+// byte, every other character (a stray surrogate as U+FFFD) goes through
+// `encode`.
+std::string EncodeText(QStringView text, const std::function<void(std::string& out, char32_t cp)>& encode);
+
+// The core keeps text as bytes. Widgets show them as UTF-8, a byte that is
+// not part of valid UTF-8 (a Latin-1 page, say) as its escape, so every
+// byte comes back unchanged. A stray surrogate no byte stands for is written
+// as U+FFFD.
+QString ToQt(std::string_view bytes);
+std::string ToBytes(QStringView text);
 
 }  // namespace ombrix::qt

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,9 @@ void Fill(ombrix::qt::MainWindow& window) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // A window as a first run shows it, whatever this user left behind.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QApplication::setApplicationName(ombrix::qt::ToQt(ombrix::kProgramTitle));
   const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   if (!folder.mkpath(QStringLiteral("."))) return 1;

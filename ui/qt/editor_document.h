@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/qt/charset_codec.h"
+#include "ui/qt/charset_detection.h"
+#include "ui/qt/line_store.h"
+
+namespace ombrix::qt {
+
+// A place in the editor's text: a line, and a position in that line's
+// decoded text counted in UTF-16 units.
+struct TextPosition {
+  std::size_t line = 0;
+  qsizetype column = 0;
+  friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
+};
+
+// The document behind the editor: its lines as the file's bytes, in the
+// charset chosen for them. The bytes are what passes and saving read; only
+// the lines on screen are decoded. An edit re-encodes just the lines it
+// touches, and decoding keeps every byte, so each character the user left
+// alone keeps its bytes. Holding bytes rather than UTF-16 text keeps a big
+// page at little more than its size in memory.
+class EditorDocument {
+ public:
+  EditorDocument();
+
+  // Takes over `lines` and forgets the edit history. The charset is chosen
+  // afresh unless `keepCharset`: a pass's output is the same page in the
+  // same charset, even when it no longer declares it.
+  void Reset(std::vector<std::string> lines, bool keepCharset = false);
+
+  // The lines on screen: always at least one; an empty document shows one
+  // empty line.
+  std::size_t LineCount() const noexcept { return lines_.size(); }
+  bool IsEmpty() const noexcept { return lines_.size() == 1 && lines_[0].empty(); }
+  std::string_view LineBytes(std::size_t line) const { return lines_[line]; }
+  QString LineText(std::size_t line) const;
+  // The byte length of the longest line, a bound for the widest one.
+  std::size_t LongestLineBytes() const noexcept { return longest_; }
+  const CharsetChoice& Charset() const noexcept { return charset_; }
+
+  TextPosition End() const;
+  // The text between two positions in order, lines joined by '\n'.
+  QString Text(TextPosition from, TextPosition to) const;
+  // Replaces the text between two positions in order by `text`, split into
+  // lines at each line break; returns the position after the new text.
+  // Consecutive typing in one line is undone as one edit.
+  TextPosition Replace(TextPosition from, TextPosition to, QStringView text, bool typing = false);
+
+  bool CanUndo() const noexcept { return !undo_.empty(); }
+  bool CanRedo() const noexcept { return !redo_.empty(); }
+  // Each returns where the cursor goes: the end of the text put back.
+  TextPosition Undo();
+  TextPosition Redo();
+
+ private:
+  // One edit: lines from `first` on went from `before` to `after`.
+  struct Edit {
+    std::size_t first = 0;
+    std::vector<std::string> before, after;
+    TextPosition beforeEnd, afterEnd;
+    bool typing = false;
+    std::size_t Bytes() const;
+  };
+  void SetLines(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
+  // Adds an edit to the history, into the last one when it continues its typing.
+  void Record(Edit edit, bool continuesLast);
+
+  LineStore lines_;
+  std::unique_ptr<CharsetCodec> codec_;
+  CharsetChoice charset_;
+  std::size_t longest_ = 0;
+  std::deque<Edit> undo_, redo_;
+  std::size_t undoBytes_ = 0;
+  mutable std::unordered_map<std::size_t, QString> decoded_;
+};
+
+}  // namespace ombrix::qt
