@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/version.h"
 #include "conversion/in_place.h"
 #include "engine/strip_document.h"
 #include "harvest/collect_tags.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr const char* kStdoutFailure = "cannot write to standard output";
-constexpr const char* kVersion = "1.1";
 
 constexpr const char* kUsage =
     "Usage: ombrix-strip [OPTIONS] [FILE...]\n"
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--version") {
-      std::cout << "ombrix-strip " << kVersion << '\n';
+      std::cout << "ombrix-strip " << ombrix::kVersion << '\n' << ombrix::kVersionNotice;
       return 0;
     } else if (is("--remove")) {
       opt.remove.push_back(value("--remove"));
