@@ -30,6 +30,7 @@ void TForm1::FormCreate() {
     if (!ExtensionAccepted(ExtractFileExt(FCurrentFile), OpenDialog1.filter)) {
       window_.Ask(kUnknownTypeText, kUnknownTypeCaption, Buttons::Ok, Icon::Error);
       FCommandLineMode = false;
+      commandLineFailed_ = true;
       window_.Terminate();
     }
   }
@@ -43,6 +44,7 @@ void TForm1::FormShow() {
     BusyScope busy(*this);
     InPlaceConversion(FCurrentFile).Run(window_, Fields());
   } catch (...) {
+    commandLineFailed_ = true;
     window_.CloseWindow();
     throw;
   }
