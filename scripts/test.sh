@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then builds the core and its tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# Both halves always run; the script fails at the end if either failed.
+# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
+# then builds the two .deb packages and checks them as installed. Every step
+# always runs; the script fails at the end if any failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
@@ -24,6 +25,9 @@ run_half() {  # run_half NAME DIR [cmake options...]
 
 run_half "main build" "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
 run_half "sanitizer build" "$BUILD/sanitize" -DOMBRIX_SANITIZE=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF
+
+echo "== packages"
+"$ROOT/scripts/check-packages.sh" || failed+=("packages")
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}" >&2

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the two Debian packages, ombrix-strip and ombrix, into build/packages,
+# from a build of their own configured for /usr with Debian's build flags.
+source "$(dirname "$0")/setup-env.sh"
+
+dir="$BUILD/package"
+out="$BUILD/packages"
+# Hardening flags as Debian builds its own packages; the dates inside the
+# packages come from the last commit, so that a build can be repeated.
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || date +%s)}
+export CXXFLAGS LDFLAGS SOURCE_DATE_EPOCH
+
+configure "$dir" -DCMAKE_INSTALL_PREFIX=/usr -DOMBRIX_GUI=ON -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=OFF -DOMBRIX_SANITIZE=OFF
+cmake --build "$dir" -j "$JOBS" --target ombrix-strip ombrix
+rm -rf "$out"
+mkdir -p "$out"
+(cd "$dir" && cpack -B "$out" >/dev/null)
+rm -rf "$out/_CPack_Packages"
+ls "$out"/*.deb
