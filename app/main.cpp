@@ -1,14 +1,55 @@
 // ombrix: the desktop program.
 #include <QApplication>
+#include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/version.h"
 #include "ui/program_info.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text_codec.h"
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: ombrix [FILE]\n"
+    "Clean HTML pages by a tag setup, in a window.\n"
+    "\n"
+    "  FILE        convert FILE in place with the default tag setup, then end; the\n"
+    "              old text is kept under the backup name (page.html -> page.~tml).\n"
+    "              FILE must end in .html or .htm, in lower case. Only the first\n"
+    "              FILE counts.\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Without FILE the window opens. Qt's own options (-platform, -style ...) are\n"
+    "accepted too. Exit status: 0, or 1 when FILE was refused or its conversion\n"
+    "failed. To strip pages from scripts, use ombrix-strip.\n";
+
+// --help and --version are answered before Qt starts, so they need no display.
+// They win over a file: asking for help never converts anything.
+bool AnswerInformationRequest(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-h" || argument == "--help") {
+      std::cout << kUsage;
+      return true;
+    }
+    if (argument == "--version") {
+      std::cout << "ombrix " << ombrix::kVersion << '\n' << ombrix::kVersionNotice;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (AnswerInformationRequest(argc, argv)) return 0;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(ombrix::qt::ToQt(ombrix::kProgramTitle));
   QApplication::setApplicationVersion(ombrix::qt::ToQt(ombrix::kProgramVersion));
@@ -21,9 +62,12 @@ int main(int argc, char* argv[]) {
 
   // The arguments as the system split them, after Qt took out its own options.
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+    std::cerr << "ombrix: " << arguments[i] << ": ignored: only the first file is converted\n";
   ombrix::qt::MainWindow window(help, std::move(arguments));
   QObject::connect(&window, &ombrix::qt::MainWindow::endRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window.Create();
   window.show();
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : window.Form().CommandLineFailed() ? 1 : 0;
 }

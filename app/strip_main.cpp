@@ -14,6 +14,7 @@
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "common/version.h"
 #include "conversion/in_place.h"
 #include "engine/strip_document.h"
 #include "harvest/collect_tags.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr const char* kStdoutFailure = "cannot write to standard output";
-constexpr const char* kVersion = "1.1";
 
 constexpr const char* kUsage =
     "Usage: ombrix-strip [OPTIONS] [FILE...]\n"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--version") {
-      std::cout << "ombrix-strip " << kVersion << '\n';
+      std::cout << "ombrix-strip " << ombrix::kVersion << '\n' << ombrix::kVersionNotice;
       return 0;
     } else if (is("--remove")) {
       opt.remove.push_back(value("--remove"));

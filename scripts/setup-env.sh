@@ -4,12 +4,13 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
-# The build, the tests and their checks: packaging tools for the .deb checks, a
+# The build, the tests and their checks: packaging tools for the .deb checks
+# (bash-completion to try the installed completion), a
 # second monospace font so the editor's font is tested beyond the default one,
 # clang with its runtime for the fuzz targets, uchardet for guessing encodings.
 PACKAGES=(cmake g++ ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
   libuchardet-dev fonts-noto-mono clang libclang-rt-14-dev
-  dpkg-dev fakeroot file lintian desktop-file-utils appstream)
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then builds the core and its tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# Then runs each fuzz target for 20 seconds. Every step always runs; the
-# script fails at the end if any failed.
+# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
+# then runs each fuzz target for 20 seconds, and builds the two .deb packages
+# and checks them as installed. Every step always runs; the script fails at
+# the end if any failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
@@ -28,6 +29,8 @@ run_half "sanitizer build" "$BUILD/sanitize" -DOMBRIX_SANITIZE=ON -DOMBRIX_GUI=O
 
 echo "== fuzz targets"
 "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
+echo "== packages"
+"$ROOT/scripts/check-packages.sh" || failed+=("packages")
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}" >&2

@@ -97,6 +97,9 @@ class TForm1 {
   // True from a close asked for during a pass until the window closes; a
   // batch stops going on to its next file when it sees this.
   bool ClosePending() const noexcept { return closePending_; }
+  // True once the command-line file was refused or its conversion failed;
+  // the program then ends with status 1.
+  bool CommandLineFailed() const noexcept { return commandLineFailed_; }
 
   // The window's fields, shared with the passes and the commands.
   bool FRunning = false;
@@ -140,6 +143,7 @@ class TForm1 {
   std::string programFolder_;
   int busy_ = 0;
   bool closePending_ = false;
+  bool commandLineFailed_ = false;
 };
 
 // The text the error display shows for an error's text: a full stop is

@@ -30,6 +30,7 @@ void TForm1::FormCreate() {
     if (!ExtensionAccepted(ExtractFileExt(FCurrentFile), OpenDialog1.filter)) {
       window_.Ask(kUnknownTypeText, kUnknownTypeCaption, Buttons::Ok, Icon::Error);
       FCommandLineMode = false;
+      commandLineFailed_ = true;
       window_.Terminate();
     }
   }
@@ -44,6 +45,7 @@ void TForm1::FormShow() {
     InPlaceConversion conversion(FCurrentFile);
     RunConversion(conversion);
   } catch (...) {
+    commandLineFailed_ = true;
     window_.CloseWindow();
     throw;
   }

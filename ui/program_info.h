@@ -3,10 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/version.h"
+
 namespace ombrix {
 
 inline constexpr std::string_view kProgramTitle = "Ombrix";
-inline constexpr std::string_view kProgramVersion = "1.1";
+inline constexpr std::string_view kProgramVersion = kVersion;
 
 // The maker's web address: the About page's link text, its tooltip and the
 // connect question all show it. The program's own page hangs below it.

@@ -349,6 +349,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.HTML"));
+    QVERIFY(started.Form().CommandLineFailed());
   }
 
   void aFailedConversionClosesTheWindowThenShowsTheErrorThenEnds() {
@@ -367,6 +368,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QVERIFY(ended.wait(5000));
     QCOMPARE(events, QStringList({"error", "end"}));
     QCOMPARE(box.text, QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(missing)));
+    QVERIFY(started.Form().CommandLineFailed());
     QCOMPARE(box.title, QStringLiteral("Ombrix"));
     QCOMPARE(box.icon, QMessageBox::Critical);
   }

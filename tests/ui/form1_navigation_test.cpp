@@ -182,7 +182,7 @@ TEST_F(Form1Test, TheWebLinkAsksAndOpensTheProgramsPageOnOk) {
   const auto keys = QueryKeys(page);
   ASSERT_EQ(keys.size(), 2u) << page;
   EXPECT_FALSE(keys.at("id").empty());
-  EXPECT_EQ(keys.at("v"), "1.1");
+  EXPECT_EQ(keys.at("v"), kVersion);
 }
 
 TEST_F(Form1Test, TheWebLinkOpensNothingOnCancel) {

@@ -46,6 +46,7 @@ TEST_F(StartupTest, WithoutAnArgumentTheWindowWaits) {
   EXPECT_TRUE(window.questions.empty());
   EXPECT_FALSE(window.terminated);
   EXPECT_FALSE(window.closed);
+  EXPECT_FALSE(form->CommandLineFailed());
 }
 
 TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses) {
@@ -60,6 +61,7 @@ TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses
   EXPECT_EQ(ReadBytes("my page.html"), "Hi\r\n");
   EXPECT_EQ(ReadBytes("my page.~tml"), "<font color=red>Hi</font>\r\n\r\n");
   EXPECT_TRUE(form->FCommandLineMode);  // never cleared after the conversion
+  EXPECT_FALSE(form->CommandLineFailed());
 }
 
 TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
@@ -71,6 +73,7 @@ TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
   EXPECT_EQ(ReadBytes("page.HTML"), "<font>x</font>");
   EXPECT_FALSE(window.closed);
+  EXPECT_TRUE(form->CommandLineFailed());
 }
 
 TEST_F(StartupTest, AConversionThatFailsStillClosesTheWindowFirst) {
@@ -82,6 +85,7 @@ TEST_F(StartupTest, AConversionThatFailsStillClosesTheWindowFirst) {
   EXPECT_FALSE(Exists("missing.~tml"));
   EXPECT_FALSE(form->Busy());
   EXPECT_FALSE(form->FRunning);
+  EXPECT_TRUE(form->CommandLineFailed());
 }
 
 struct ExtensionCase {
@@ -101,6 +105,7 @@ TEST_P(ExtensionTest, OnlyExtensionsInsideTheDesignFilterAreAccepted) {
   EXPECT_EQ(window.terminated, !c.accepted);
   EXPECT_EQ(form.FCurrentFile, c.argument);
   EXPECT_EQ(window.status[2], c.argument);
+  EXPECT_EQ(form.CommandLineFailed(), !c.accepted);
   if (c.accepted) {
     EXPECT_TRUE(window.questions.empty());
   } else {

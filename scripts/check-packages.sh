@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the two .deb packages and checks them as a user gets them: unpacked
+# into a scratch root, the installed programs run, the installed setup strips
+# the installed example, the desktop entry, AppStream file, manual pages and
+# completion hold up, and lintian finds no error. Every check runs; the script
+# fails at the end if any failed.
+source "$(dirname "$0")/setup-env.sh"
+
+"$ROOT/scripts/package.sh" >/dev/null
+
+failed=()
+fail() {
+  echo "FAIL: $*" >&2
+  failed+=("$1")
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+mkdir "$root"
+
+strip_deb=("$BUILD"/packages/ombrix-strip_*.deb)
+gui_deb=("$BUILD"/packages/ombrix_*.deb)
+for deb in "${strip_deb[0]}" "${gui_deb[0]}"; do
+  [[ -f $deb ]] || {
+    echo "FAIL: no package $deb" >&2
+    exit 1
+  }
+  dpkg-deb -x "$deb" "$root"
+done
+version=$(dpkg-deb -f "${strip_deb[0]}" Version)
+
+echo "== dependencies"
+strip_depends=$(dpkg-deb -f "${strip_deb[0]}" Depends)
+gui_depends=$(dpkg-deb -f "${gui_deb[0]}" Depends)
+echo "ombrix-strip: $strip_depends"
+echo "ombrix: $gui_depends"
+[[ $strip_depends != *qt* ]] || fail "ombrix-strip depends on Qt"
+[[ $gui_depends == *libqt6widgets6* ]] || fail "ombrix does not depend on the Qt 6 runtime"
+[[ $gui_depends == *"ombrix-strip (= $version)"* ]] || fail "ombrix does not depend on ombrix-strip $version"
+
+echo "== installed programs"
+strip="$root/usr/bin/ombrix-strip"
+examples="$root/usr/share/doc/ombrix/examples"
+line=$("$strip" --version | head -n 1) || true
+[[ $line == "ombrix-strip $version" ]] || fail "ombrix-strip --version printed '$line', the package is $version"
+# No display: --version must answer before any window exists.
+line=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform "$root/usr/bin/ombrix" --version | head -n 1) || true
+[[ $line == "ombrix $version" ]] || fail "ombrix --version printed '$line', the package is $version"
+
+# The installed setup removes META and comments and empties BODY, P, TABLE, TD
+# and TR; the page's text stays. (A FONT right after a removed CENTER stays,
+# by the classic rules, so FONT is no sign here.)
+out="$scratch/legacy.out"
+if "$strip" --setup "$examples/legacy.tag" <"$examples/legacy.html" >"$out"; then
+  grep -qi '<meta\|<!--\|Old opening hours' "$out" && fail "the example still holds a removed tag or comment"
+  grep -qi '<\(body\|p\|table\|td\|tr\) ' "$out" && fail "an emptied tag of the example kept attributes"
+  grep -q 'Rye loaf' "$out" && grep -q 'Harbour Street Bakery' "$out" || fail "the example lost its text"
+  "$strip" --no-setup <"$examples/legacy.html" | cmp -s - "$out" && fail "the installed setup changed nothing"
+else
+  fail "ombrix-strip could not strip the installed example"
+fi
+
+echo "== desktop entry and AppStream"
+desktop=("$root"/usr/share/applications/*.desktop)
+desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate"
+# Opening a page from a file manager must never convert it in place.
+grep -qx 'Exec=ombrix' "${desktop[@]}" || fail "the desktop entry does not start a bare window"
+grep -q '^MimeType=' "${desktop[@]}" && fail "the desktop entry claims a file type"
+# Errors and warnings fail; pedantic hints are shown only, as they come and
+# go between AppStream releases.
+appstreamcli validate --no-net --pedantic --explain "$root"/usr/share/metainfo/*.xml || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+
+echo "== manual pages"
+for page in "$root"/usr/share/man/man*/*.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || true
+  [[ -z $warnings ]] || fail "${page##*/}: $warnings"
+done
+
+echo "== bash completion"
+completion="$root/usr/share/bash-completion/completions/ombrix-strip"
+mkdir "$scratch/files" "$scratch/files/folder"
+touch "$scratch/files/"{page.html,OLD.HTM,site.tag,notes.txt}
+complete_line() {  # complete_line LINE: the completions bash offers at its end
+  (cd "$scratch/files" && bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$1"
+    COMP_LINE=$2 COMP_POINT=${#2}
+    read -ra COMP_WORDS <<<"$2"
+    [[ $2 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _ombrix_strip ombrix-strip "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
+    printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "' _ "$completion" "$1")
+}
+expect_completion() {  # expect_completion LINE EXPECTED
+  local got
+  got=$(complete_line "$1")
+  [[ $got == "$2" ]] || fail "completing '$1' offered '$got', not '$2'"
+}
+expect_completion "ombrix-strip " "OLD.HTM folder page.html"
+expect_completion "ombrix-strip --setup " "folder site.tag"
+expect_completion "ombrix-strip -is " "folder site.tag"
+expect_completion "ombrix-strip --save-setup " "folder site.tag"
+expect_completion "ombrix-strip --eol c" "crlf"
+expect_completion "ombrix-strip --in" "--in-place --include="
+
+echo "== lintian"
+lintian --fail-on error "${strip_deb[0]}" "${gui_deb[0]}" || fail "lintian"
+
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
+echo "Packages checked: ${strip_deb[0]##*/} ${gui_deb[0]##*/}"
