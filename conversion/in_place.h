@@ -20,16 +20,23 @@ namespace ombrix {
 //
 // A conversion shares nothing with any other: conversions of different files
 // may run on different threads at once, each with its own observer.
+enum class ConversionOutcome {
+  Converted,  // the new text is under the file's name, the old one in the backup
+  Stopped,    // the observer stopped the pass: nothing changed, no backup made
+};
+
 class InPlaceConversion {
  public:
   // Opens the file; fails with "Cannot open file %s" before anything changes.
   explicit InPlaceConversion(std::string fileName);
 
-  // Backs the file up, streams it through a strip pass by `setup` and
-  // replaces it. A pass the observer stops keeps the lines done. The Remove
-  // set of the pass is left in `removeSet` when one is given.
-  void Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
-  void Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet, std::string_view lineBreak = "\r\n");
+  // Streams the file through a strip pass by `setup` into a new text beside
+  // it, then backs the file up and moves the new text over its name. A pass
+  // the observer stops before the last line throws the new text away. The
+  // Remove set of the pass is left in `removeSet` when one is given.
+  ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
+  ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
+                        std::string_view lineBreak = "\r\n");
 
   const std::string& FileName() const noexcept { return fileName_; }
 

@@ -34,8 +34,8 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.SetLabelText(Label::FileName, shownName);
       window_.ProcessEvents();
       window_.Pause(kPausePerFile);
-      // A stop answered during the pass saves the lines done; the next
-      // file starts a fresh pass.
+      // A stop answered during the pass leaves this file as it was; the
+      // next file starts a fresh pass.
       RunConversion(conversion);
     } catch (...) {
       finishFile();

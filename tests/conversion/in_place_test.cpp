@@ -31,7 +31,7 @@ TEST(BackupName, ReplacesTheFirstCharacterAfterTheDot) {
 
 class InPlaceTest : public test::TempDirTest {
  protected:
-  void Convert(const std::string& name) { InPlaceConversion(Path(name)).Run(setup, observer); }
+  ConversionOutcome Convert(const std::string& name) { return InPlaceConversion(Path(name)).Run(setup, observer); }
   // Expects a conversion of `name` to fail with a message starting `prefix`.
   void ExpectFailure(const std::string& name, const std::string& prefix) {
     try {
@@ -40,7 +40,6 @@ class InPlaceTest : public test::TempDirTest {
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
     }
-    EXPECT_TRUE(observer.linesDone.empty());
   }
 
   TagSetup setup;
@@ -76,16 +75,27 @@ TEST_F(InPlaceTest, AConvertedFileKeepsItsOwner) {
   EXPECT_EQ(st.st_gid, 5678u);
 }
 
-TEST_F(InPlaceTest, AStopKeepsTheLinesDoneAndTheWholeOldTextInTheBackup) {
+// A stopped conversion must never write a file from a part of its text.
+TEST_F(InPlaceTest, AStopLeavesTheFileAndItsOldBackupAsTheyWere) {
   std::string old;
   for (int i = 1; i <= 250; ++i) old += "line " + std::to_string(i) + "\n";
   WriteBytes("long.htm", old);
+  WriteBytes("long.~tm", "an earlier backup");
   observer.onYield = [](test::RecordingObserver& o) { o.stop = true; };
-  Convert("long.htm");
-  const std::string converted = ReadBytes("long.htm");
-  EXPECT_EQ(converted.substr(converted.size() - 10), "line 101\r\n");
-  EXPECT_EQ(std::count(converted.begin(), converted.end(), '\n'), 101);
-  EXPECT_EQ(ReadBytes("long.~tm"), old);
+  EXPECT_EQ(Convert("long.htm"), ConversionOutcome::Stopped);
+  EXPECT_EQ(ReadBytes("long.htm"), old);
+  EXPECT_EQ(ReadBytes("long.~tm"), "an earlier backup");
+}
+
+TEST_F(InPlaceTest, AStopAfterTheLastLineStillConverts) {
+  std::string old;
+  for (int i = 1; i <= 100; ++i) old += "<b>" + std::to_string(i) + "</b>\n";
+  WriteBytes("page.html", old);
+  setup.remove = {"b"};
+  observer.onYield = [](test::RecordingObserver& o) { o.stop = true; };
+  EXPECT_EQ(Convert("page.html"), ConversionOutcome::Converted);
+  EXPECT_EQ(ReadBytes("page.~tml"), old);
+  EXPECT_EQ(ReadBytes("page.html").substr(0, 6), "1\r\n2\r\n");
 }
 
 TEST_F(InPlaceTest, ConversionsOnTwoThreadsShareNothing) {
@@ -159,7 +169,7 @@ bool LockFolder(const std::string& dir, bool lock) {
 TEST_F(InPlaceTest, AnUnwritableFolderChangesNothing) {
   WriteBytes("page.html", "<b>x</b>\n");
   if (!LockFolder(dir_.string(), true)) GTEST_SKIP() << "cannot make a folder unwritable here";
-  ExpectFailure("page.html", "Cannot create backup file");
+  ExpectFailure("page.html", "Cannot create file " + Path("page.html"));
   LockFolder(dir_.string(), false);
   EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
   EXPECT_FALSE(Exists("page.~tml"));

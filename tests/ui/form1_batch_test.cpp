@@ -101,7 +101,7 @@ TEST_F(BatchTest, AnUnreadableFileEndsTheBatchBeforeItIsTouched) {
   EXPECT_FALSE(form.Busy());
 }
 
-TEST_F(BatchTest, AStopDuringAFilesPassSavesItsLinesDoneAndTheNextFileRunsInFull) {
+TEST_F(BatchTest, AStopDuringAFilesPassLeavesThatFileAloneAndTheNextFileRunsInFull) {
   WriteBytes("a.html", Lines(250));
   WriteBytes("b.html", Lines(250));
   // Yield 1 comes before the first file's pass, yield 2 after its line 100.
@@ -113,9 +113,10 @@ TEST_F(BatchTest, AStopDuringAFilesPassSavesItsLinesDoneAndTheNextFileRunsInFull
   RunBatch({"a.html", "b.html"});
 
   EXPECT_EQ(window.questions.size(), 1u);
-  EXPECT_EQ(ReadBytes("a.html"), Lines(101));
-  EXPECT_EQ(ReadBytes("a.~tml"), Lines(250));
+  EXPECT_EQ(ReadBytes("a.html"), Lines(250));
+  EXPECT_FALSE(Exists("a.~tml"));
   EXPECT_EQ(ReadBytes("b.html"), Lines(250));
+  EXPECT_EQ(ReadBytes("b.~tml"), Lines(250));
   EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
   EXPECT_TRUE(window.errors.empty());
 }
