@@ -20,13 +20,19 @@ namespace ombrix {
 namespace {
 
 TEST(BackupName, ReplacesTheFirstCharacterAfterTheDot) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"page.html", "page.~tml"},   {"page.htm", "page.~tm"},
-      {"page.shtml", "page.~html"}, {"a.b.c", "a.b.~"},
-      {"x.h", "x.~"},               {"name.", "name.~"},
-      {"readme", "readme~"},        {R"(docs.old\readme)", R"(docs.old\readme~)"},
-      {"dir.d/page", "dir.d/page~"}};
+  const std::pair<const char*, const char*> cases[] = {{"page.html", "page.~tml"},
+                                                       {"page.htm", "page.~tm"},
+                                                       {"page.shtml", "page.~html"},
+                                                       {"a.b.c", "a.b.~"},
+                                                       {"x.h", "x.~"},
+                                                       {"name.", "name.~"},
+                                                       {"readme", "readme~"},
+                                                       {R"(docs.old\readme)", R"(docs.old\readme~)"},
+                                                       {"dir.d/page", "dir.d/page~"}};
   for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
+  EXPECT_EQ(NumberedBackupName("dir/page.html", 12), "dir/page.html.~12~");
+  for (const char* backup : {"page.~tml", "x.~", "readme~", "page.html.~3~"}) EXPECT_TRUE(IsBackupName(backup));
+  for (const char* page : {"page.html", "a~b.html", "x.h"}) EXPECT_FALSE(IsBackupName(page));
 }
 
 class InPlaceTest : public test::TempDirTest {
