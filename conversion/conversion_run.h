@@ -1,5 +1,10 @@
 #pragma once
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include "common/error.h"
 #include "conversion/backup.h"
 
@@ -16,9 +21,13 @@ class ConversionRefused : public Error {
   ConversionRefused(const std::string& text, const std::string& reason) : Error(text + ": " + reason, reason) {}
 };
 
-// What the conversions of one run (a batch, one ombrix-strip call) share.
-// The caller keeps it for the run and hands it to each conversion; it may be
-// shared by conversions on several threads.
+// What the conversions of one run (a batch, one ombrix-strip call) share:
+// how backups are made, and which files and backup names the run's
+// conversions have taken. No file of a run is converted twice, and none
+// replaces a backup that an earlier file of the run made, or is such a
+// backup: the later conversion is refused before it touches anything. The
+// caller keeps the run for as long as the run lasts and hands it to each
+// conversion; conversions on several threads may share it.
 class ConversionRun {
  public:
   // `skipUnchanged`: a file the strip leaves byte for byte as it was is not
@@ -31,9 +40,25 @@ class ConversionRun {
   BackupMode Backups() const noexcept { return backups_; }
   bool SkipsUnchanged() const noexcept { return skipUnchanged_; }
 
+  // Takes the file at `path` (the file itself, links resolved) and, with
+  // classic backups, its backup name for the conversion of `fileName`.
+  // Throws ConversionRefused when an earlier conversion of the run took
+  // either. A file is known by its folder and name, however the folder is
+  // spelled.
+  void Claim(const std::string& fileName, const std::string& path);
+
  private:
+  struct Taken {
+    std::string fileName;  // as its conversion was named
+    bool asBackup;
+  };
+  std::string Key(const std::string& folder, const std::string& name);
+
   const BackupMode backups_;
   const bool skipUnchanged_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> folders_;  // as spelled -> its identity
+  std::unordered_map<std::string, Taken> taken_;
 };
 
 }  // namespace ombrix

@@ -30,6 +30,7 @@ InPlaceConversion::InPlaceConversion(std::string fileName, std::unique_ptr<Conve
   const std::string name = path_.substr(path_.rfind('/') + 1);
   if (run_.Backups() == BackupMode::Classic && BackupName(name) == name)
     throw ConversionRefused(Format(kCannotConvert, fileName_), "its name is its own backup name");
+  run_.Claim(fileName_, path_);
 }
 
 InPlaceConversion::~InPlaceConversion() = default;
