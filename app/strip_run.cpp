@@ -4,13 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
+#include <cstdint>
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <mutex>
 
 #include "common/error.h"
 #include "common/file_io.h"
 #include "common/text.h"
+#include "app/strip_jobs.h"
 #include "conversion/change_detector.h"
+#include "conversion/conversion_group.h"
 #include "conversion/in_place.h"
 #include "conversion/strip_stream.h"
 
@@ -117,46 +125,137 @@ FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetu
   return detector.Changed() ? FileOutcome::WouldChange : FileOutcome::Unchanged;
 }
 
-int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  int status = 0;
-  TagSet removeSet;
-  for (const auto& file : files) {
-    try {
-      const FileOutcome outcome = CheckFile(file, opt, setup, removeSet);
-      if (outcome == FileOutcome::WouldChange) {
-        std::cout << file << '\n';
-        status = 1;
-      }
-      report.FileDone(file, outcome);
-    } catch (const std::exception& e) {
-      report.FileFailed(file, e);
-      status = 1;
-    }
+// What became of one file of a run on several threads, kept until it can be
+// reported in order.
+struct FileResult {
+  FileOutcome outcome = FileOutcome::Failed;
+  std::string backup;
+  std::exception_ptr error;
+};
+
+void Report(Reporter& report, const std::string& file, const FileResult& result) {
+  if (!result.error) return report.FileDone(file, result.outcome, result.backup);
+  try {
+    std::rethrow_exception(result.error);
+  } catch (const std::exception& e) {
+    report.FileFailed(file, e);
   }
-  std::cout.flush();
-  return status;
 }
 
-int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  ConversionRun run(opt.backup, true);
-  int status = 0;
-  TagSet removeSet;
-  PassObserver quiet;
-  for (const auto& file : files) {
-    try {
-      if (file == kStandardInput) throw Error("standard input cannot be converted in place");
-      InPlaceConversion conversion(file, run);
-      const ConversionOutcome outcome = conversion.Run(setup, quiet, removeSet, opt.lineBreak);
-      if (outcome == ConversionOutcome::Converted)
-        report.FileDone(file, FileOutcome::Converted, conversion.BackupFileName());
-      else
-        report.FileDone(file, FileOutcome::Unchanged);
-    } catch (const std::exception& e) {
-      report.FileFailed(file, e);
-      status = 1;
+unsigned Threads(const Options& opt, std::size_t files) {
+  const unsigned jobs = opt.jobs != 0 ? opt.jobs : AvailableCores();
+  return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, std::max(jobs, 1u)));
+}
+
+int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
+  std::vector<FileResult> results(files.size());
+  bool dirty = false;
+  InOrder inOrder(files.size(), [&](std::size_t i) {
+    if (results[i].error || results[i].outcome == FileOutcome::WouldChange) dirty = true;
+    if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) std::cout << files[i] << '\n';
+    Report(report, files[i], results[i]);
+  });
+  JobQueue queue(files.size());
+  RunOnThreads(Threads(opt, files.size()), [&] {
+    TagSet removeSet;
+    while (const auto i = queue.Next()) {
+      try {
+        results[*i].outcome = CheckFile(files[*i], opt, setup, removeSet);
+      } catch (...) {
+        results[*i].error = std::current_exception();
+      }
+      inOrder.Done(*i);
     }
-  }
-  return status;
+  });
+  std::cout.flush();
+  return dirty ? 1 : 0;
+}
+
+// New texts put on disk with one sync: at most this many files or bytes of
+// new text wait for it.
+constexpr std::size_t kGroupFiles = 4096;
+constexpr std::uint64_t kGroupBytes = 64 << 20;
+
+int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files,
+                   Reporter& report) {
+  ConversionRun run(opt.backup, true);
+  std::vector<FileResult> results(files.size());
+  bool failed = false;
+  InOrder inOrder(files.size(), [&](std::size_t i) {
+    failed = failed || results[i].error;
+    Report(report, files[i], results[i]);
+  });
+  // Where each group's conversions stand in the list of files.
+  const auto done = [&](const std::vector<std::size_t>& members) {
+    return [&](std::size_t place, InPlaceConversion& conversion, std::exception_ptr error) {
+      results[members[place]] = {FileOutcome::Converted, conversion.BackupFileName(), error};
+      inOrder.Done(members[place]);
+    };
+  };
+  // What the threads leave when they run out of files: one sync serves all.
+  ConversionGroup last;
+  std::vector<std::size_t> lastMembers;
+  std::mutex lastMutex;
+
+  const unsigned threads = Threads(opt, files.size());
+  auto t0 = std::chrono::steady_clock::now();
+  JobQueue queue(files.size());
+  RunOnThreads(threads, [&] {
+    TagSet removeSet;
+    PassObserver quiet;
+    ConversionGroup group;
+    std::vector<std::size_t> members;
+    // Files are opened in the order they were named, so that of two files
+    // sharing a backup name the earlier one keeps it.
+    std::unique_ptr<InPlaceConversion> conversion;
+    const auto open = [&](std::size_t i) {
+      conversion.reset();
+      try {
+        if (files[i] == kStandardInput) throw Error("standard input cannot be converted in place");
+        conversion = std::make_unique<InPlaceConversion>(files[i], run);
+      } catch (...) {
+        results[i].error = std::current_exception();
+      }
+    };
+    while (const auto i = queue.Next(open)) {
+      if (!conversion) {  // refused or failed to open
+        inOrder.Done(*i);
+        continue;
+      }
+      try {
+        if (conversion->Prepare(setup, quiet, removeSet, opt.lineBreak, &group.Sync()) == ConversionOutcome::Converted) {
+          members.push_back(*i);
+          group.Add(std::move(conversion));
+          if (group.Size() >= kGroupFiles || group.Bytes() >= kGroupBytes) {
+            group.Commit(done(members));
+            members.clear();
+          }
+          continue;
+        }
+        results[*i].outcome = FileOutcome::Unchanged;
+      } catch (...) {
+        results[*i].error = std::current_exception();
+      }
+      conversion.reset();
+      inOrder.Done(*i);
+    }
+    std::lock_guard lock(lastMutex);
+    last.Absorb(std::move(group));
+    lastMembers.insert(lastMembers.end(), members.begin(), members.end());
+  });
+
+  auto t1 = std::chrono::steady_clock::now();
+  const int syncError = last.SyncAll();
+  auto t2 = std::chrono::steady_clock::now();
+  JobQueue commits(last.Size());
+  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(threads, last.Size())), [&] {
+    while (const auto place = commits.Next()) last.CommitAt(*place, syncError, done(lastMembers));
+  });
+  last.Clear();
+  auto t3 = std::chrono::steady_clock::now();
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::cerr << "prepare " << ms(t0, t1) << " sync " << ms(t1, t2) << " commit " << ms(t2, t3) << "\n";
+  return failed ? 1 : 0;
 }
 }  // namespace
 

@@ -71,6 +71,16 @@ bool ReadFacts(int dirfd, const char* path, int flags, FileFacts& facts, unsigne
   return true;
 }
 
+// Who this process is, asked once: it does not change identity.
+uid_t Self() {
+  static const uid_t self = ::geteuid();
+  return self;
+}
+gid_t SelfGroup() {
+  static const gid_t group = ::getegid();
+  return group;
+}
+
 const char* NotRegularText(unsigned type) {
   switch (type) {
     case S_IFDIR:
@@ -91,7 +101,7 @@ bool MayWrite(const std::string& path, const FileFacts& facts) {
     errno = EPERM;
     return false;
   }
-  const uid_t self = ::geteuid();
+  const uid_t self = Self();
   if (self == 0) return true;
   if (facts.uid == self) {
     if (facts.mode & S_IWUSR) return true;
@@ -261,7 +271,7 @@ void AtomicFileWriter::Create() {
   fd_ = fd;
   // A file replaced by someone allowed to (root converting a user's pages)
   // stays its owner's; where that is not allowed the new file is ours.
-  if (replacing_ && (replaced_.uid != ::geteuid() || replaced_.gid != ::getegid())) {
+  if (replacing_ && (replaced_.uid != Self() || replaced_.gid != SelfGroup())) {
     const int owned = ::fchown(fd_, replaced_.uid, replaced_.gid);
     (void)owned;
   }
@@ -271,6 +281,7 @@ void AtomicFileWriter::Create() {
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
   if (const int err = WriteAll(fd_, bytes)) Fail(err);
+  written_ += bytes.size();
 }
 
 void AtomicFileWriter::Spill(std::string_view bytes) {
@@ -332,6 +343,19 @@ int FileSync::Add(int fd, unsigned long long device) {
   if (copy < 0) return errno;
   devices_.emplace_back(device, copy);
   return 0;
+}
+
+void FileSync::Absorb(FileSync&& other) {
+  for (const auto& [device, fd] : other.devices_) {
+    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.first == device; });
+    if (known)
+      ::close(fd);
+    else
+      devices_.emplace_back(device, fd);
+  }
+  files_ += other.files_;
+  other.devices_.clear();
+  other.files_ = 0;
 }
 
 int FileSync::SyncAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +130,7 @@ class AtomicFileWriter {
   void Discard() noexcept;
 
   const std::string& Path() const noexcept { return path_; }  // the file written, links resolved
+  std::uint64_t Size() const noexcept { return written_ + buffer_.size(); }
 
  private:
   void Init(int mode, std::size_t capacity);
@@ -145,6 +147,7 @@ class AtomicFileWriter {
   int fd_ = -1;
   std::string buffer_;
   std::size_t capacity_ = 0;
+  std::uint64_t written_ = 0;
 };
 
 // Puts the bytes of many new files on disk at once: one fsync when only one
@@ -161,6 +164,8 @@ class FileSync {
   // caller may close afterwards.
   // Returns 0, or an errno.
   int Add(int fd, unsigned long long device);
+  // Takes over the files of another sync.
+  void Absorb(FileSync&& other);
   // 0, or the errno of the first failure. Starts afresh afterwards.
   int SyncAll();
   std::size_t Files() const noexcept { return files_; }

@@ -1,27 +1,43 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace ombrix {
 
 // A sorted list of names without case-insensitive duplicates, searched by
 // binary search. It holds the Remove set during a strip pass and collects
-// the names found during a harvest.
+// the names found during a harvest. Names that arrive out of order wait in
+// a hash set and are sorted in once, when the list is next read, so filling
+// it grows with n log n, not with the square of n. Not for reading from one
+// thread while another adds.
 class TagSet {
  public:
   // Adds `name` unless an equal name (ignoring case) is already held.
   void Add(std::string_view name);
-  bool Contains(std::string_view name) const noexcept;
-  void Clear() noexcept { names_.clear(); }
+  bool Contains(std::string_view name) const;
+  void Clear() noexcept;
 
-  std::size_t size() const noexcept { return names_.size(); }
-  bool empty() const noexcept { return names_.empty(); }
-  const std::vector<std::string>& Names() const noexcept { return names_; }
+  std::size_t size() const noexcept { return names_.size() + arrived_.size(); }
+  bool empty() const noexcept { return size() == 0; }
+  const std::vector<std::string>& Names() const;
 
  private:
-  std::vector<std::string> names_;
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
+  void SortIn() const;
+
+  mutable std::vector<std::string> names_;
+  mutable std::unordered_set<std::string, FoldedHash, FoldedEqual> arrived_;  // none equal to a name of names_
 };
 
 // Where `text` goes in a list kept in case-insensitive order: after the

@@ -80,7 +80,8 @@ std::string HelperName(const std::string& beside) {
   const std::size_t folder = beside.rfind('/') + 1;  // npos + 1 == 0: no folder
   std::string name = beside.substr(0, folder) + ".ombrix-" + beside.substr(folder, kNameBytes);
   name += '.';
-  name += std::to_string(::getpid());
+  static const std::string process = std::to_string(::getpid());
+  name += process;
   name += '-';
   name += std::to_string(counter++);
   return name;

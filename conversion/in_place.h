@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ class InPlaceConversion {
   void Commit();
 
   const std::string& FileName() const noexcept { return fileName_; }
+  // Bytes of the new text Prepare wrote.
+  std::uint64_t NewTextSize() const noexcept { return output_ ? output_->Size() : 0; }
   // The backup's name once Commit made one.
   const std::string& BackupFileName() const noexcept { return backup_; }
 

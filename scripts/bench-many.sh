@@ -28,8 +28,8 @@ declare -A runs
 commands=("ombrix-strip -j$(nproc)" "ombrix-strip -j1" "perl -pi" "sed -i")
 run() {  # run NAME DIR
   case $1 in
-    "ombrix-strip -j1") "$tool" --no-setup -s "$setup" -i -j1 -r "$2" ;;
-    "ombrix-strip -j"*) "$tool" --no-setup -s "$setup" -i -r "$2" ;;
+    "ombrix-strip -j1") "$tool" -s "$setup" -i -j1 -r "$2" ;;
+    "ombrix-strip -j"*) "$tool" -s "$setup" -i -r "$2" ;;
     "perl -pi") find "$2" -name '*.html' -print0 | xargs -0 perl -pi -e "$perl_job" ;;
     "sed -i") find "$2" -name '*.html' -print0 | xargs -0 sed -i -E "$sed_job" ;;
   esac

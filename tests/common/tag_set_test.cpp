@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "common/text.h"
+
 namespace ombrix {
 namespace {
 
@@ -13,6 +18,27 @@ TEST(TagSet, KeepsOneOfEachNameIgnoringCaseInSortedOrder) {
   EXPECT_TRUE(set.Contains(""));
   EXPECT_FALSE(set.Contains("t"));
   EXPECT_FALSE(set.Contains("tdx"));
+}
+
+// Names in any order, read back at any time, give what adding each one in
+// its sorted place would: the first of equal names stays.
+TEST(TagSet, NamesInAnyOrderComeOutAsIfEachWereSortedIn) {
+  std::mt19937 random(3);
+  TagSet set;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string name(1, random() % 2 ? 'n' : 'N');
+    name += std::to_string(random() % 2000);
+    set.Add(name);
+    const auto it = std::lower_bound(expected.begin(), expected.end(), name,
+                                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+    if (it == expected.end() || CompareText(*it, name) != 0) expected.insert(it, name);
+    if (i % 1000 == 999) {
+      ASSERT_EQ(set.Names(), expected);
+    }
+    EXPECT_TRUE(set.Contains(name));
+  }
+  EXPECT_EQ(set.size(), expected.size());
 }
 
 TEST(TagSet, EmptyTextMatchesOnlyAnEmptyEntry) {

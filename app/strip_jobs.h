@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace ombrix::strip {
+
+// The number of cores this process may run on.
+unsigned AvailableCores();
+
+// Runs `work` on up to `threads` threads at once, the calling thread being
+// one of them, and returns when every one has returned. Fewer threads run
+// when the system cannot start more.
+void RunOnThreads(unsigned threads, const std::function<void()>& work);
+
+// Hands out the numbers 0 to count - 1, in order, to any number of threads.
+class JobQueue {
+ public:
+  explicit JobQueue(std::size_t count) : count_(count) {}
+
+  // The next number, or nothing when all are handed out. `start` runs on it
+  // before any later number is handed out, so whatever `start` does happens
+  // in the order of the numbers.
+  std::optional<std::size_t> Next(const std::function<void(std::size_t)>& start = {});
+
+ private:
+  std::mutex mutex_;
+  std::size_t next_ = 0;
+  const std::size_t count_;
+};
+
+// Passes the numbers 0 to count - 1 to `report` in order, each as soon as it
+// and every one before it are done, whatever order they are done in.
+class InOrder {
+ public:
+  InOrder(std::size_t count, std::function<void(std::size_t)> report)
+      : done_(count, false), report_(std::move(report)) {}
+  void Done(std::size_t index);
+
+ private:
+  std::mutex mutex_;
+  std::vector<bool> done_;
+  std::size_t next_ = 0;
+  const std::function<void(std::size_t)> report_;
+};
+
+}  // namespace ombrix::strip
