@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -13,10 +12,10 @@
 #include <memory>
 #include <mutex>
 
+#include "app/strip_jobs.h"
 #include "common/error.h"
 #include "common/file_io.h"
 #include "common/text.h"
-#include "app/strip_jobs.h"
 #include "conversion/change_detector.h"
 #include "conversion/conversion_group.h"
 #include "conversion/in_place.h"
@@ -66,7 +65,7 @@ class StreamInput {
 
 int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
   BufferedWriter out(STDOUT_FILENO, "write error");
-  const ByteSink write = [&](std::string_view bytes) {
+  const auto write = [&](std::string_view bytes) {
     try {
       out.Write(bytes);
     } catch (const Error& e) {
@@ -176,8 +175,7 @@ int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std:
 constexpr std::size_t kGroupFiles = 4096;
 constexpr std::uint64_t kGroupBytes = 64 << 20;
 
-int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files,
-                   Reporter& report) {
+int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
   ConversionRun run(opt.backup, true);
   std::vector<FileResult> results(files.size());
   bool failed = false;
@@ -198,7 +196,6 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<
   std::mutex lastMutex;
 
   const unsigned threads = Threads(opt, files.size());
-  auto t0 = std::chrono::steady_clock::now();
   JobQueue queue(files.size());
   RunOnThreads(threads, [&] {
     TagSet removeSet;
@@ -223,7 +220,8 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<
         continue;
       }
       try {
-        if (conversion->Prepare(setup, quiet, removeSet, opt.lineBreak, &group.Sync()) == ConversionOutcome::Converted) {
+        if (conversion->Prepare(setup, quiet, removeSet, opt.lineBreak, &group.Sync()) ==
+            ConversionOutcome::Converted) {
           members.push_back(*i);
           group.Add(std::move(conversion));
           if (group.Size() >= kGroupFiles || group.Bytes() >= kGroupBytes) {
@@ -244,17 +242,12 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<
     lastMembers.insert(lastMembers.end(), members.begin(), members.end());
   });
 
-  auto t1 = std::chrono::steady_clock::now();
   const int syncError = last.SyncAll();
-  auto t2 = std::chrono::steady_clock::now();
   JobQueue commits(last.Size());
   RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(threads, last.Size())), [&] {
     while (const auto place = commits.Next()) last.CommitAt(*place, syncError, done(lastMembers));
   });
   last.Clear();
-  auto t3 = std::chrono::steady_clock::now();
-  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-  std::cerr << "prepare " << ms(t0, t1) << " sync " << ms(t1, t2) << " commit " << ms(t2, t3) << "\n";
   return failed ? 1 : 0;
 }
 }  // namespace

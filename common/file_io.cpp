@@ -215,8 +215,8 @@ void BufferedWriter::Flush() {
   buffer_.clear();
 }
 
-void BufferedWriter::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kSize) Flush();
+void BufferedWriter::Spill(std::string_view bytes) {
+  Flush();
   // A piece larger than the buffer goes through it in buffer-sized parts.
   while (bytes.size() > kSize) {
     buffer_.assign(bytes.substr(0, kSize));

@@ -35,11 +35,18 @@ LineReader::Source DescriptorSource(int fd, std::string failText);
 class BufferedWriter {
  public:
   BufferedWriter(int fd, std::string failText);
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() <= kSize)
+      buffer_.append(bytes);
+    else
+      Spill(bytes);
+  }
   void Flush();
   [[noreturn]] void Fail(int err) const;
 
  private:
+  void Spill(std::string_view bytes);
+
   static constexpr std::size_t kSize = 256 * 1024;
   int fd_;
   std::string failText_, buffer_;

@@ -22,9 +22,7 @@ std::size_t TagSet::FoldedHash::operator()(std::string_view name) const noexcept
   return hash;
 }
 
-bool TagSet::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return SameText(a, b);
-}
+bool TagSet::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept { return SameText(a, b); }
 
 void TagSet::Add(std::string_view name) {
   // Names arriving in order, as a list's names do, go straight to the end.

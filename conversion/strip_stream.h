@@ -1,27 +1,51 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string_view>
 
 #include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "engine/strip_pass.h"
 
 namespace ombrix {
-
-// Where a pass's output bytes go, each output line followed by its break.
-using ByteSink = std::function<void(std::string_view bytes)>;
 
 // The line break that stands for "the input's own": its first line break,
 // CR LF when it has none.
 inline constexpr std::string_view kInputLineBreak{};
 
-// Runs one strip pass over the lines of `reader` by `setup`, writing each
-// output line and `lineBreak` to `write`. Returns false when the observer
-// stopped the pass before the input's last line, true when the pass read
-// the whole input.
+// Runs one strip pass over the lines of `reader` by `setup`, as
+// RunStripPass does, and hands each output line and `lineBreak` to
+// `write(bytes)`. `removeSet` is filled with the Remove list. Returns false
+// when the observer stopped the pass before the input's last line, true
+// when the pass read the whole input. A template, so that the bytes go
+// straight into the caller's buffer: this loop runs once per line of every
+// file converted.
+template <typename Write>
 bool StripStream(LineReader& reader, const TagSetup& setup, TagSet& removeSet, PassObserver& observer,
-                 std::string_view lineBreak, const ByteSink& write);
+                 std::string_view lineBreak, Write&& write) {
+  removeSet.Clear();
+  for (const auto& name : setup.remove) removeSet.Add(name);
+  StripPass pass(removeSet, setup.empty);
+  const auto emit = [&](std::string_view out) {
+    // The first output line comes after the first input line, whose break
+    // the reader knows by then.
+    if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\r\n" : reader.FirstBreak();
+    write(out);
+    write(lineBreak);
+  };
+  std::size_t linesDone = 0;
+  std::string_view line, out;
+  while (reader.Next(line)) {
+    if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
+    if (!FinishLine(observer, linesDone)) break;
+  }
+  if (pass.Finish(out)) emit(out);
+  // A stop that came after the last line leaves nothing unread: that pass
+  // is complete.
+  std::string_view rest;
+  return !reader.Next(rest);
+}
 
 }  // namespace ombrix

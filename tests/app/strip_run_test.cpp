@@ -182,6 +182,42 @@ TEST_F(StripToolFiles, CheckListsWhatWouldChangeAndWritesNothing) {
   EXPECT_EQ(ReadBytes("dirty.html"), "<b>x</b>\n");
 }
 
+// Many files on several threads, some refused on the way: the same files
+// and backups as one at a time, and the messages in the files' order.
+TEST_F(StripToolFiles, JobsConvertLikeOneJobAndReportInOrder) {
+  std::vector<std::string> args{"-iv", "--remove", "b"};
+  for (const char* folder : {"one", "two"}) {
+    std::filesystem::create_directory(dir_ / folder);
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = std::string(folder) + "/p" + std::to_string(i) + (i % 7 ? ".html" : ".h");
+      WriteBytes(name, i % 5 ? "<b>" + std::to_string(i) + "</b>\n" : "clean\n");
+      if (folder == std::string("one")) args.push_back(name.substr(4));
+    }
+  }
+  // The second of two files that share a backup name is refused.
+  WriteBytes("one/p7.c", "<b>c</b>\n");
+  WriteBytes("two/p7.c", "<b>c</b>\n");
+  args.push_back("p7.c");
+  const auto run = [&](const char* folder, const char* jobs) {
+    std::vector<std::string> withJobs = args;
+    withJobs.insert(withJobs.begin(), jobs);
+    return RunStripTool(withJobs, "", (dir_ / folder).string());
+  };
+  const auto one = run("one", "-j1");
+  const auto many = run("two", "-j3");
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(many.status, 1);
+  EXPECT_EQ(one.err, many.err);
+  EXPECT_NE(one.err.find("p7.c: its backup p7.~ is that of p7.h"), std::string::npos) << one.err;
+  EXPECT_NE(one.err.find("301 files: 240 converted, 60 unchanged, 1 failed"), std::string::npos) << one.err;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "one")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadBytes("one/" + name), ReadBytes("two/" + name)) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "one"), {}),
+            std::distance(std::filesystem::directory_iterator(dir_ / "two"), {}));
+}
+
 TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {
   WriteBytes("a.html", "<b>x</b>\n");
   WriteBytes("b.html", "x\n");
