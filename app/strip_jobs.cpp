@@ -2,7 +2,7 @@
 
 #include <sched.h>
 
-#include <system_error>
+#include <exception>
 #include <thread>
 
 namespace ombrix::strip {
@@ -15,14 +15,28 @@ unsigned AvailableCores() {
 }
 
 void RunOnThreads(unsigned threads, const std::function<void()>& work) {
+  // An exception must not leave a thread (that would abort the program):
+  // the first one is kept and thrown again here once all have ended.
+  std::exception_ptr first;
+  std::mutex firstMutex;
+  const auto guarded = [&] {
+    try {
+      work();
+    } catch (...) {
+      std::lock_guard lock(firstMutex);
+      if (!first) first = std::current_exception();
+    }
+  };
   std::vector<std::thread> helpers;
   try {
-    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
+    helpers.reserve(threads);
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(guarded);
+  } catch (...) {
     // The threads that did start, and this one, do the work.
   }
-  work();
+  guarded();
   for (auto& helper : helpers) helper.join();
+  if (first) std::rethrow_exception(first);
 }
 
 std::optional<std::size_t> JobQueue::Next(const std::function<void(std::size_t)>& start) {

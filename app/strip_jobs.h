@@ -12,8 +12,9 @@ namespace ombrix::strip {
 unsigned AvailableCores();
 
 // Runs `work` on up to `threads` threads at once, the calling thread being
-// one of them, and returns when every one has returned. Fewer threads run
-// when the system cannot start more.
+// one of them, and returns when every one has returned; then throws the
+// first exception any of them threw. Fewer threads run when the system
+// cannot start more.
 void RunOnThreads(unsigned threads, const std::function<void()>& work);
 
 // Hands out the numbers 0 to count - 1, in order, to any number of threads.

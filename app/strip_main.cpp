@@ -1,7 +1,6 @@
 // ombrix-strip: the strip pass as a command-line filter, checker and
 // in-place converter.
 #include <iostream>
-#include <new>
 #include <variant>
 
 #include "app/strip_files.h"
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
     const int status = StripFiles(opt, setup, files, report);
     report.Summary();
     return failed && status == 0 ? 1 : status;
-  } catch (const std::bad_alloc&) {
-    report.Failed("out of memory");
+  } catch (const std::exception& e) {  // memory ran out beyond any one file
+    report.Failed(Reason({}, e));
     return 1;
   }
 }

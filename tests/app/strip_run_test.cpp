@@ -1,6 +1,9 @@
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -216,6 +219,37 @@ TEST_F(StripToolFiles, JobsConvertLikeOneJobAndReportInOrder) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "one"), {}),
             std::distance(std::filesystem::directory_iterator(dir_ / "two"), {}));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A 300 MB page of one line, a setup as big, and 150 MB of address space:
+// each use ends with a message and status 1, never with an abort.
+TEST_F(StripToolFiles, RunningOutOfMemoryIsAnErrorNotAnAbort) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+  for (const char* name : {"big.html", "big.tag"}) {
+    WriteBytes(name, "");
+    std::filesystem::resize_file(dir_ / name, 300 << 20);
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"--no-setup big.html", "big.html"},
+      {"--no-setup -i big.html", "big.html"},
+      {"--no-setup --harvest=big.html", "big.html"},
+      {"-s big.tag --save-setup=-", "big.tag"},
+  };
+  for (const auto& [args, file] : cases) {
+    const std::string cmd =
+        "cd '" + dir_.string() + "' && ulimit -v 150000 && '" OMBRIX_STRIP_EXE "' " + args + " >/dev/null 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args << ": status " << status;
+    EXPECT_EQ(ReadBytes("err.txt"), "ombrix-strip: " + file + ": out of memory\n") << args;
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "big.html"), 300u << 20);
+  EXPECT_EQ(Names(), (std::set<std::string>{"big.html", "big.tag", "err.txt"}));
 }
 
 TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {

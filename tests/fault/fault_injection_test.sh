@@ -78,6 +78,30 @@ check_save() {  # check_save CASE
   passed=$((passed + 1))
 }
 
+# Two pages in one run: their new texts go to disk with one syncfs before
+# either is moved into place. Each page ends whole, converted with its old
+# text in the backup, or old with a message that names it.
+check_two() {  # check_two CASE
+  local what=$1 page
+  ((status == 0 || status == 1)) || fail "$what: exit status $status: $err"
+  for page in page other; do
+    if cmp -s "$dir/$page.html" "$work/new.html"; then
+      cmp -s "$dir/$page.~tml" "$work/old.html" || fail "$what: $page converted without its old text as the backup"
+    elif cmp -s "$dir/$page.html" "$work/old.html"; then
+      [[ ! -e $dir/$page.~tml ]] || cmp -s "$dir/$page.~tml" "$work/old.html" || fail "$what: $page's backup is not the old text"
+      [[ $err == *"$dir/$page.html: "* ]] || fail "$what: $page kept its old text without a message: $err"
+    else
+      fail "$what: $page is neither its old nor its new text"
+    fi
+  done
+  only_files "$what" page.html page.~tml other.html other.~tml
+  passed=$((passed + 1))
+}
+
+two_pages() {
+  dir=$1 && mkdir "$dir" && printf '%s' "$old_page" >"$dir/page.html" && printf '%s' "$old_page" >"$dir/other.html"
+}
+
 for op in open read write fsync link rename close; do
   # A clean run under the shim counts the calls that could fail.
   dir="$work/count" && rm -rf "$dir" && mkdir "$dir" && printf '%s' "$old_page" >"$dir/page.html"
@@ -87,6 +111,15 @@ for op in open read write fsync link rename close; do
     dir="$work/$op-$nth" && mkdir "$dir" && printf '%s' "$old_page" >"$dir/page.html"
     faulty "$op" "$nth" -i --remove font "$dir/page.html"
     check_conversion "in place, $op call $nth of $count"
+  done
+
+  rm -rf "$work/count" && two_pages "$work/count"
+  faulty "$op" 0 -i -j1 --remove font "$dir/page.html" "$dir/other.html"
+  count=$(calls)
+  for ((nth = 1; nth <= count; nth++)); do
+    two_pages "$work/two-$op-$nth"
+    faulty "$op" "$nth" -i -j1 --remove font "$dir/page.html" "$dir/other.html"
+    check_two "two pages in place, $op call $nth of $count"
   done
 
   dir="$work/count" && rm -rf "$dir" && mkdir "$dir" && printf '%s' "$old_setup" >"$dir/my.tag"

@@ -1,7 +1,7 @@
 // Preloaded into ombrix-strip by the fault-injection test: makes the Nth
 // call of one file operation on a file under one folder fail, so every
 // failure path of a conversion and a setup save can be reached on demand.
-//   OMBRIX_FAULT_OP   open | read | write | fsync | link | rename | close
+//   OMBRIX_FAULT_OP   open | read | write | fsync (syncfs too) | link | rename | close
 //   OMBRIX_FAULT_NTH  which matching call fails, counted from 1 (default 1)
 //   OMBRIX_FAULT_DIR  only files whose path starts with this folder count
 //   OMBRIX_FAULT_LOG  when set, each matching call is appended there as a line
@@ -104,6 +104,10 @@ int fsync(int fd) {
 int fdatasync(int fd) {
   if (Fail("fsync", FdUnder(fd))) return -1;
   return Real<int (*)(int)>("fdatasync")(fd);
+}
+int syncfs(int fd) {
+  if (Fail("fsync", FdUnder(fd))) return -1;
+  return Real<int (*)(int)>("syncfs")(fd);
 }
 int close(int fd) {
   if (Fail("close", FdUnder(fd))) {
