@@ -160,14 +160,15 @@ LineReader::Source DescriptorSource(int fd, std::string failText) {
 
 LineReader::Source InputFile::Source() {
   // A short read that reaches the size the file had when opened is its end:
-  // no second read is needed to find that out.
+  // no second read is needed to find that out. Files that tell no size
+  // (those of /proc) are read until a read gives nothing.
   auto read = DescriptorSource(fd_, Format(kCannotOpenFile, path_));
   return [read = std::move(read), size = facts_.size, done = std::uint64_t{0}, ended = false](
              char* buf, std::size_t cap) mutable -> std::size_t {
     if (ended) return 0;
     const std::size_t n = read(buf, cap);
     done += n;
-    ended = n == 0 || (n < cap && done >= size);
+    ended = n == 0 || (size > 0 && n < cap && done >= size);
     return n;
   };
 }
