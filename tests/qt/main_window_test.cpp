@@ -68,7 +68,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     // The file name reaches the charset, which ends the bar.
     QVERIFY(child<QLabel>("Panel2")->geometry().right() + 10 > child<QLabel>("CharsetPanel")->geometry().left());
     QVERIFY(child<QLabel>("CharsetPanel")->geometry().right() > window->statusBar()->width() - 30);
-    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("Charset : UTF-8"));
+    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("UTF-8"));
 
     const std::pair<const char*, const char*> labels[] = {
         {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
