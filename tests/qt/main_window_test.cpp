@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -227,16 +228,20 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
       }
     };
     Qt::CursorShape cursor = Qt::ArrowCursor;
+    bool progressShown = false;
     QTimer::singleShot(0, this, [&] {
       check(wrongDuring, true);
       if (QApplication::overrideCursor()) cursor = QApplication::overrideCursor()->shape();
+      progressShown = child<QProgressBar>("WorkProgress")->isVisible();
     });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
     check(wrongAfter, false);
     QCOMPARE(wrongDuring, QStringList());
     QCOMPARE(wrongAfter, QStringList());
     QCOMPARE(cursor, Qt::BusyCursor);
+    QVERIFY(progressShown);
     QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!child<QProgressBar>("WorkProgress")->isVisible());
   }
 
   void theStatusPanelsGrowWithTheirText() {
