@@ -1,82 +1,13 @@
 #include "engine/strip_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "common/byte_scan.h"
 #include "common/text.h"
 
 namespace ombrix {
-
-namespace {
-// Names of up to seven bytes, folded to capitals, packed with their length
-// into one number: most tag names fit, and a lookup is then a few integer
-// comparisons instead of string comparisons.
-constexpr std::size_t kShortName = 7;
-
-std::uint64_t ShortKey(std::string_view folded) noexcept {
-  std::uint64_t key = static_cast<std::uint64_t>(folded.size()) << 56;
-  for (std::size_t k = 0; k < folded.size(); ++k)
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(folded[k])) << (8 * k);
-  return key;
-}
-
-std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-}
-}  // namespace
-
-void TagLookup::Grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  for (const Slot& s : old) {
-    if (s.key == 0) continue;
-    std::size_t k = SlotOf(s.key, slots_.size() - 1);
-    while (slots_[k].key != 0) k = (k + 1) & (slots_.size() - 1);
-    slots_[k] = s;
-  }
-}
-
-void TagLookup::Add(std::string_view name, std::uint8_t list) {
-  std::string folded(name);
-  for (char& c : folded) c = AsciiUpper(c);
-  longest_ = std::max(longest_, folded.size());
-  if (folded.empty()) {
-    emptyName_ |= list;
-  } else if (folded.size() <= kShortName) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    const std::uint64_t key = ShortKey(folded);
-    std::size_t k = SlotOf(key, slots_.size() - 1);
-    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & (slots_.size() - 1);
-    if (slots_[k].key == 0) ++used_;
-    slots_[k].key = key;
-    slots_[k].lists |= list;
-  } else {
-    auto it = std::lower_bound(long_.begin(), long_.end(), folded,
-                               [](const auto& e, const std::string& k) { return e.first < k; });
-    if (it != long_.end() && it->first == folded)
-      it->second |= list;
-    else
-      long_.insert(it, {std::move(folded), list});
-  }
-}
-
-std::uint8_t TagLookup::FindShort(std::uint64_t key) const noexcept {
-  if (key == 0) return emptyName_;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
-    if (slots_[k].key == key) return slots_[k].lists;
-    if (slots_[k].key == 0) return 0;
-  }
-}
-
-std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
-  if (folded.size() <= kShortName) return FindShort(ShortKey(folded));
-  auto it = std::lower_bound(long_.begin(), long_.end(), folded,
-                             [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
-  return (it != long_.end() && it->first == folded) ? it->second : 0;
-}
 
 LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames) {
   for (const auto& name : removeSet.Names()) names_.Add(name, TagLookup::kRemove);
@@ -84,127 +15,361 @@ LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& 
   removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
 }
 
-// Positions are 0-based here: p[len] is the first padding space. Inlined
-// into the scan loop, where a call per tag would cost as much as its lookup.
-[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char*& w) {
-  ScanState& s = state;
+namespace {
+constexpr std::size_t kShortName = TagLookup::kShortName;
+
+// Eight bytes as one number, byte k in bits 8k.
+std::uint64_t LoadBytes(const char* p) noexcept {
+  std::uint64_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);
+  } else {
+    for (std::size_t k = 0; k < 8; ++k) x |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+  }
+  return x;
+}
+
+// The ASCII letters among eight packed bytes in capitals, all at once.
+std::uint64_t UpperBytes(std::uint64_t x) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x80 * kOnes;
+  const std::uint64_t low = x & ~kHigh;  // adding to it carries into no other byte
+  const std::uint64_t lower = (low + (0x80 - 'a') * kOnes) & ~(low + (0x80 - 'z' - 1) * kOnes) & ~x & kHigh;
+  return x ^ (lower >> 2);
+}
+
+bool EndsWithNbsp(const char* end) noexcept {
+  const char* q = end - 5;
+  return q[0] == '&' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'b' && (q[3] | 0x20) == 's' && (q[4] | 0x20) == 'p';
+}
+
+bool OpensComment(const char* q) noexcept { return q[0] == '<' && q[1] == '!' && q[2] == '-' && q[3] == '-'; }
+
+// Whether a "-->" starts at q and ends a comment once the line is
+// prepared: one that shares its dashes with a "<!--" (as in "<!-->") is
+// broken up by the space that follows the "<!--". Reads three bytes before q.
+bool EndsComment(const char* q) noexcept {
+  return q[0] == '-' && q[1] == '-' && q[2] == '>' && !OpensComment(q - 2) && !OpensComment(q - 3);
+}
+
+// The first "-->" in [from, end) that ends a comment, or nullptr.
+template <bool kPrepares>
+const char* FindCommentEnd(const char* from, const char* end) noexcept {
+  for (const char* q = from; (q = FindPair(q, end, '-', '-')) != end; ++q)
+    if (end - q >= 3 && q[2] == '>' && (!kPrepares || EndsComment(q))) return q;
+  return nullptr;
+}
+
+std::size_t SkipSpaces(const char* p, std::size_t i, std::size_t len) noexcept {
+  while (i < len && p[i] == ' ') ++i;
+  return i;
+}
+
+// StripLine's writer: the line comes prepared, and the text is the filter's
+// own, not cleaned.
+struct FilterWriter {
+  static constexpr bool kPrepares = false, kCleans = false;
+  char* w;
+
+  void Put(char c) noexcept { *w++ = c; }
+  void PutGt() noexcept { *w++ = '>'; }
+  void PutSemicolon() noexcept { *w++ = ';'; }
+};
+
+// The strip pass's writer. The scan prepares the line as it reads it, and
+// the text is cleaned as it is written, which leaves the same text as
+// cleaning each completed line afterwards.
+struct PassWriter {
+  static constexpr bool kPrepares = true, kCleans = true;
+  char* w;
+  const char* start;
+  const char* nbspFrom;  // after the last "&nbsp;" taken away
+  bool removeNbsp;
+
+  void Put(char c) noexcept {
+    if (c == '>')
+      PutGt();
+    else if (c == ';')
+      PutSemicolon();
+    else
+      *w++ = c;
+  }
+  void Write(const char* text, std::size_t n) noexcept {
+    std::memcpy(w, text, n);
+    w += n;
+  }
+  void PutGt() noexcept {
+    while (w != start && w[-1] == ' ') --w;
+    nbspFrom = std::min<const char*>(nbspFrom, w);
+    *w++ = '>';
+  }
+  void PutSemicolon() noexcept {
+    if (removeNbsp && w - nbspFrom >= 5 && EndsWithNbsp(w)) {
+      w -= 5;
+      nbspFrom = w;
+    } else {
+      *w++ = ';';
+    }
+  }
+};
+}  // namespace
+
+struct LineFilter::Name {
+  std::size_t end;     // where the name ends; the search for the tag's ">" may start there
+  std::uint8_t lists;  // the lists holding the name
+  // At most eight bytes, no ";" and no "/" but a closing one: a head copies
+  // the name as it stands.
+  bool asWritten;
+};
+
+// A name of up to seven bytes, perhaps after a closing "/", that ends within
+// one block and holds no other "/" (and, in a line being prepared, no "-")
+// is read and packed at once; any other takes the byte-by-byte read.
+template <bool kPrepares>
+[[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
+  const char* q = p + i + 1;
+  const ByteBlock block(q);
+  if (const std::uint32_t stop = (block.Eq(' ') | block.Eq('>')).Bits()) {
+    const std::size_t end = static_cast<std::size_t>(std::countr_zero(stop));
+    const std::uint32_t before = (1u << end) - 1;
+    const std::size_t closing = q[0] == '/';
+    const std::size_t n = end - closing;
+    ByteMask odd = block.Eq('/');
+    if constexpr (kPrepares) odd = odd | block.Eq('-');
+    if (n <= kShortName && !(odd.Bits() & before & ~static_cast<std::uint32_t>(closing))) {
+      const std::uint64_t key = UpperBytes(LoadBytes(q + closing) & ((1ull << (8 * n)) - 1)) | (std::uint64_t{n} << 56);
+      return {i + 1 + end, names_.FindShort(key), !(block.Eq(';').Bits() & before)};
+    }
+  }
+  return ReadLongName<kPrepares>(p, i);
+}
+
+template <bool kPrepares>
+[[gnu::noinline]] LineFilter::Name LineFilter::ReadLongName(const char* p, std::size_t i) {
+  // A name longer than every list entry can match none of them, so the read
+  // stops there; a long run of "<" then costs no more than text.
+  const std::size_t longest = names_.Longest();
+  std::uint64_t key = 0;
+  std::size_t nameLen = 0, j = i + 1;
+  for (;; ++j) {
+    const char c = p[j];
+    if (c == ' ' || c == '>') break;
+    // Preparing puts a space in front of a "-->", which ends the name.
+    if (kPrepares && c == '-' && EndsComment(p + j)) break;
+    if (c != '/') {
+      if (nameLen == longest) return {j, 0, false};
+      if (nameLen < kShortName)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
+      ++nameLen;
+    }
+    // It puts one after a "<!--" too, which ends the name behind it.
+    if (kPrepares && c == '-' && OpensComment(p + j - 3)) {
+      ++j;
+      break;
+    }
+  }
+  if (nameLen <= kShortName) return {j, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
+  return {j, FindLongName(p + i + 1, p + j), false};
+}
+
+std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
+  longName_.clear();
+  for (const char* k = from; k != to; ++k)
+    if (*k != '/') longName_.push_back(AsciiUpper(*k));
+  return names_.Find(longName_);
+}
+
+namespace {
+// The head of an emptied tag keeps the name's case from the document. A "/"
+// in front of the name closes the tag; one after its first character is a
+// self-closing slash and stays behind it.
+template <typename Out>
+[[gnu::always_inline]] inline void WriteHead(const char* name, const char* end, bool asWritten, Out& out) {
+  out.Put('<');
+  if (asWritten) {
+    std::memcpy(out.w, name, 8);  // at most eight bytes, and the writer has room to spare
+    out.w += end - name;
+  } else {
+    bool front = false, back = false, seen = false;
+    for (const char* k = name; k != end; ++k) {
+      if (*k != '/')
+        seen = true;
+      else
+        (seen ? back : front) = true;
+    }
+    if (front) out.Put('/');
+    for (const char* k = name; k != end; ++k)
+      if (*k != '/') out.Put(*k);
+    if (back) out.Put('/');
+  }
+  out.Put(' ');
+}
+}  // namespace
+
+// Steps the scan through position i (0-based: p[len] is the first padding
+// space); returns the next position. Inlined into the scan loop, where a
+// call per tag would cost as much as its lookup.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, ScanState& s,
+                                                           Out& out) {
+  std::size_t from = i;  // where the search for a tag's ">" may start
   // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
   if (p[i] == '<' && !s.inComment) {
     if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
       if (removeComments_) s.inComment = true;
     } else {
-      // A name longer than every list entry can match none of them, so the
-      // read stops there; a long run of "<" then costs no more than text.
-      // Short names are packed into their lookup key as they are read.
-      const std::size_t longest = names_.Longest();
-      std::uint64_t key = 0;
-      std::size_t nameLen = 0;
-      bool frontSlash = false, backSlash = false, tooLong = false;
-      std::size_t j = i + 1;
-      for (;; ++j) {
-        const char c = p[j];
-        if (c == ' ' || c == '>') break;
-        if (c == '/') {
-          (nameLen == 0 ? frontSlash : backSlash) = true;
-          continue;
-        }
-        if (nameLen == longest) {
-          tooLong = true;
-          break;
-        }
-        if (nameLen < kShortName)
-          key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
-        ++nameLen;
-      }
-      if (!tooLong) {
-        std::uint8_t lists;
-        if (nameLen <= kShortName) {
-          lists = names_.FindShort(key | (static_cast<std::uint64_t>(nameLen) << 56));
-        } else {
-          longName_.clear();
-          for (std::size_t k = i + 1; k < j; ++k)
-            if (p[k] != '/') longName_.push_back(AsciiUpper(p[k]));
-          lists = names_.Find(longName_);
-        }
-        // A name in both lists is removed whole: a head without its ">"
-        // would leave broken markup.
-        if (lists & TagLookup::kRemove) {
-          s.skippingTag = true;
-        } else if (lists & TagLookup::kEmpty) {
-          s.emptyingTag = true;
-          // The head keeps the name's case from the document. A "/" in
-          // front of the name closes the tag; one after its first
-          // character is a self-closing slash and stays behind it.
-          *w++ = '<';
-          if (frontSlash) *w++ = '/';
-          for (std::size_t k = i + 1; k < j; ++k)
-            if (p[k] != '/') *w++ = p[k];
-          if (backSlash) *w++ = '/';
-          *w++ = ' ';
-        }
+      const Name name = ReadName<Out::kPrepares>(p, i);
+      from = name.end;
+      // A name in both lists is removed whole: a head without its ">"
+      // would leave broken markup.
+      if (name.lists & TagLookup::kRemove) {
+        s.skippingTag = true;
+      } else if (name.lists & TagLookup::kEmpty) {
+        s.emptyingTag = true;
+        WriteHead(p + i + 1, p + name.end, name.asWritten, out);
       }
     }
   }
-  // Emptying: drop up to the ">", which the copy step then writes. The
-  // padding holds no ">", so a tag open at the line's end stops there.
-  if (s.emptyingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
-    if (p[i] == '>') s.emptyingTag = false;
-  }
-  // Skipping: drop up to and including the ">". What follows is scanned
-  // afresh, so a tag right after a removed one is examined too.
-  if (s.skippingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
+  // Emptying and skipping drop up to the ">"; the padding holds no ">", so
+  // a tag open at the line's end stops there. The copy step writes an
+  // emptied tag's ">"; what follows a skipped one is scanned afresh, so a
+  // tag right after a removed one is examined too.
+  if (s.emptyingTag || s.skippingTag) {
+    i = from < len ? static_cast<std::size_t>(FindBytePadded(p + from, p + len, '>') - p) : len;
     if (p[i] == '>') {
-      s.skippingTag = false;
-      return i + 1;
+      s.emptyingTag = false;
+      if (s.skippingTag) {
+        s.skippingTag = false;
+        return i + 1;
+      }
     }
   }
-  // Comment end: looks at the three characters after i, not at i.
-  if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
-    s.inComment = false;
-    return i + 4;
+  // Comment end: looks at the three characters after i, not at i. Preparing
+  // puts a space in front of every "-->", so none follows a ">", the only
+  // place a line being prepared takes this step inside a comment.
+  if constexpr (!Out::kPrepares) {
+    if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
+      s.inComment = false;
+      return i + 4;
+    }
   }
   // Copy.
-  if (!s.inComment && p[i] != '\n' && p[i] != '\r') *w++ = p[i];
+  if (!s.inComment && p[i] != '\n' && p[i] != '\r') out.Put(p[i]);
   return i + 1;
+}
+
+template <typename Out>
+void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
+  ScanState s = state;
+  std::size_t i = 0;
+  // A line that begins inside a tag takes the full step first; after it only
+  // a removed comment can still be open before the line's end.
+  if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
+  // Without "&nbsp;" to remove, a ";" is nothing special: look for a "<" twice.
+  char semicolon = '<';
+  if constexpr (Out::kCleans)
+    if (out.removeNbsp) semicolon = ';';
+  while (i < len) {
+    if (s.inComment) {
+      // Nothing happens inside a removed comment until the position just
+      // before its "-->". In a line being prepared that is the space put in
+      // front of it, so a "-->" right at i ends the comment too.
+      const char* end = FindCommentEnd<Out::kPrepares>(p + i + (Out::kPrepares ? 0 : 1), p + len);
+      if (!end) break;
+      i = static_cast<std::size_t>(end - p) + 3;
+      s.inComment = false;
+      continue;
+    }
+    if (p[i] == '<') {
+      if constexpr (Out::kPrepares) {
+        if (!removeComments_ && OpensComment(p + i)) {
+          out.Write("<!-- ", 5);
+          i = SkipSpaces(p, i + 4, len);
+          continue;
+        }
+      }
+      i = Step(p, i, len, s, out);
+      continue;
+    }
+    if constexpr (Out::kCleans) {
+      if (p[i] == '>') {
+        out.PutGt();
+        ++i;
+        continue;
+      }
+    }
+    // Plain text: copy the run up to the next byte that needs a look, block
+    // by block: a "<", CR or LF; for the pass's writer a ";" and a space
+    // followed by ">"; in a line being prepared, two spaces or two dashes.
+    std::size_t k = i;
+    for (;;) {
+      const ByteBlock block(p + k);
+      block.Store(out.w + (k - i));
+      ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
+      if constexpr (Out::kCleans) stops = stops | block.Eq(semicolon) | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
+      if constexpr (Out::kPrepares) {
+        const ByteBlock next(p + k + 1);
+        stops = stops | (block.Eq(' ') & next.Eq(' ')) | (block.Eq('-') & next.Eq('-'));
+      }
+      if (const std::uint32_t bits = stops.Bits()) {
+        k += static_cast<std::size_t>(std::countr_zero(bits));
+        break;
+      }
+      k += ByteBlock::kSize;
+      if (k >= len) break;
+    }
+    k = std::min(k, len);
+    out.w += k - i;
+    i = k;
+    if (i == len) break;
+    switch (p[i]) {
+      case '<':
+        break;
+      case '>':
+        out.PutGt();
+        ++i;
+        break;
+      case ';':
+        out.PutSemicolon();
+        ++i;
+        break;
+      case ' ':  // a run of spaces shrinks to one
+        if constexpr (Out::kPrepares) {
+          out.Put(' ');
+          i = SkipSpaces(p, i, len);
+        }
+        break;
+      case '-':  // a "-->" gets a space in front unless one is there
+        if constexpr (Out::kPrepares) {
+          if (const char* q = p + i; EndsComment(q)) {
+            if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+            out.Write("-->", 3);
+            i += 3;
+          } else {
+            out.Put('-');
+            ++i;
+          }
+        }
+        break;
+      default:  // CR or LF, never copied
+        ++i;
+    }
+  }
+  state = s;
 }
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {
   padded_.assign(line);
   padded_.append(kPadding + kScanSlack, ' ');
-  StripPadded(padded_.data(), line.size(), result);
+  FilterWriter out{out_.Room(Room(line.size()))};
+  char* const start = out.w;
+  Scan(padded_.data(), line.size(), out);
+  result.append(start, static_cast<std::size_t>(out.w - start));
 }
 
-void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result) {
-  // Every emptied head is at most one longer than the text it replaces, so
-  // twice the line is room enough; the scan then writes through a pointer.
-  char* const start = out_.Room(2 * len + 2 * kPadding + kScanSlack);
-  char* w = start;
-  std::size_t i = 0;
-  while (i < len) {
-    const ScanState& s = state;
-    if (!s.inComment && !s.skippingTag && !s.emptyingTag) {
-      // Plain text: copy the run up to the next "<", dropping CR and LF.
-      const std::size_t j = static_cast<std::size_t>(FindAnyOf3Padded(p + i, p + len, '<', '\r', '\n') - p);
-      CopyRun(w, p + i, j - i);
-      w += j - i;
-      i = j;
-      if (i >= len) break;
-      if (p[i] != '<') {
-        ++i;
-        continue;
-      }
-    } else if (s.inComment && !s.skippingTag && !s.emptyingTag) {
-      // Nothing happens inside a removed comment until the position just
-      // before its "-->".
-      const std::size_t q = std::string_view(p, len).find("-->", i + 1);
-      if (q == std::string_view::npos) break;
-      i = q - 1;
-    }
-    i = Step(p, i, len, w);
-  }
-  result.append(start, static_cast<std::size_t>(w - start));
+void LineFilter::StripDocumentLine(const char* p, std::size_t len, PendingWriter& out) {
+  PassWriter writer{out.w, out.start, out.line, out.removeNbsp};
+  Scan(p, len, writer);
+  out.w = writer.w;
 }
 
 }  // namespace ombrix

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "common/byte_scan.h"
 #include "common/scratch_buffer.h"
 #include "common/tag_set.h"
+#include "engine/tag_lookup.h"
 
 namespace ombrix {
 
@@ -20,33 +20,15 @@ struct ScanState {
   void Clear() { inComment = skippingTag = emptyingTag = false; }
 };
 
-// The names of the Remove and Empty lists in one table, compared without
-// regard to ASCII case, so each tag costs one lookup for both lists.
-class TagLookup {
- public:
-  enum : std::uint8_t { kRemove = 1, kEmpty = 2 };
-
-  void Add(std::string_view name, std::uint8_t list);
-  // The lists holding `folded`, which must already be in capitals.
-  std::uint8_t Find(std::string_view folded) const noexcept;
-  // The same for a name of up to seven bytes packed as its key: byte k of
-  // the name in bits 8k, its length in the top byte.
-  std::uint8_t FindShort(std::uint64_t key) const noexcept;
-  std::size_t Longest() const noexcept { return longest_; }
-
- private:
-  struct Slot {
-    std::uint64_t key = 0;  // 0 marks a free slot; no name of one byte or more packs to 0
-    std::uint8_t lists = 0;
-  };
-  void Grow();
-
-  // Short names in an open-addressing table, the empty name beside it.
-  std::vector<Slot> slots_ = std::vector<Slot>(16);
-  std::size_t used_ = 0;
-  std::uint8_t emptyName_ = 0;
-  std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
-  std::size_t longest_ = 0;
+// Where the strip pass has the filter write: straight onto the end of the
+// pending text, which is cleaned as it grows. A ">" takes away the spaces in
+// front of it, and with `removeNbsp` the ";" that completes an "&nbsp;" of
+// the line's own text takes the whole "&nbsp;" away.
+struct PendingWriter {
+  char* w;            // the end of the pending text
+  const char* start;  // its first byte: spaces go no further back
+  const char* line;   // where this line's text begins; an "&nbsp;" starts here or later
+  bool removeNbsp;
 };
 
 // The line filter: drops tags of the Remove set, rewrites tags of the Empty
@@ -56,20 +38,37 @@ class LineFilter {
  public:
   // The scan reads up to this far past a line's end, where it finds spaces.
   static constexpr std::size_t kPadding = 10;
+  // StripDocumentLine looks up to this far in front of a line.
+  static constexpr std::size_t kLead = 4;
+  // Room the filter may write for a line of `len` bytes: preparing adds a
+  // space to at most every third byte, and an emptied head is at most one
+  // byte longer than the text it replaces.
+  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack; }
 
   LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
 
   // Scans one prepared line and appends its filtered text to `result`.
   void StripLine(std::string_view line, std::string& result);
-  // The same for a line of `len` bytes at `p` that kPadding spaces follow,
-  // and then kScanSlack more readable bytes.
-  void StripPadded(const char* p, std::size_t len, std::string& result);
+  // The strip pass's scan: prepares a document line, filters it and writes
+  // the cleaned text to `out`, all in one pass over the line. The line's
+  // `len` bytes at `p` have kLead NUL bytes in front of them and kPadding
+  // spaces then kScanSlack readable bytes after them; `out` has Room(len)
+  // bytes free.
+  void StripDocumentLine(const char* p, std::size_t len, PendingWriter& out);
 
   ScanState state;
 
  private:
-  // Steps the scan through position i; returns the next position.
-  std::size_t Step(const char* p, std::size_t i, std::size_t len, char*& w);
+  struct Name;
+  template <typename Out>
+  void Scan(const char* p, std::size_t len, Out& out);
+  template <typename Out>
+  std::size_t Step(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
+  template <bool kPrepares>
+  Name ReadName(const char* p, std::size_t i);
+  template <bool kPrepares>
+  Name ReadLongName(const char* p, std::size_t i);
+  std::uint8_t FindLongName(const char* from, const char* to);
 
   TagLookup names_;
   bool removeComments_ = false;

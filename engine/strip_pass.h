@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +31,23 @@ class StripPass {
   bool Finish(std::string_view& out);
 
   const ScanState& State() const noexcept { return filter_.state; }
-  // Text held back while an emptied tag is still open.
-  std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_; }
+  // Text held back while an emptied tag is still open, already cleaned as
+  // far as its lines go.
+  std::string_view PendingLine() const noexcept {
+    return emitted_ ? std::string_view() : std::string_view(pending_.get(), pendingSize_);
+  }
 
  private:
-  // Cleans the pending text as one output line; false when it is blank.
+  // Room for `more` bytes after the pending text, which is kept.
+  char* PendingRoom(std::size_t more);
+  // Hands out the pending text as one output line; false when it is blank.
   bool EmitPending(std::string_view& out);
 
   LineFilter filter_;
-  ScratchBuffer prepared_;
-  std::string filtered_, pending_;
-  bool emitted_ = false;  // pending_ holds the line last handed out
+  ScratchBuffer line_;
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0, pendingCapacity_ = 0;
+  bool emitted_ = false;  // the pending text is the line last handed out
 };
-
-// Removes every "&nbsp;", matched without regard to case, left to right.
-void RemoveNbsp(std::string& text);
-// Deletes every space that stands in front of a ">", whole runs included.
-void DeleteSpacesBeforeGt(std::string& text);
 
 }  // namespace ombrix

@@ -1,0 +1,60 @@
+#include "engine/tag_lookup.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace ombrix {
+
+namespace {
+std::uint64_t ShortKey(std::string_view folded) noexcept {
+  std::uint64_t key = static_cast<std::uint64_t>(folded.size()) << 56;
+  for (std::size_t k = 0; k < folded.size(); ++k)
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(folded[k])) << (8 * k);
+  return key;
+}
+}  // namespace
+
+void TagLookup::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& s : old) {
+    if (s.key == 0) continue;
+    std::size_t k = SlotOf(s.key, slots_.size() - 1);
+    while (slots_[k].key != 0) k = (k + 1) & (slots_.size() - 1);
+    slots_[k] = s;
+  }
+}
+
+void TagLookup::Add(std::string_view name, std::uint8_t list) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiUpper(c);
+  longest_ = std::max(longest_, folded.size());
+  if (folded.empty()) {
+    emptyName_ |= list;
+  } else if (folded.size() <= kShortName) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::uint64_t key = ShortKey(folded);
+    std::size_t k = SlotOf(key, slots_.size() - 1);
+    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & (slots_.size() - 1);
+    if (slots_[k].key == 0) ++used_;
+    slots_[k].key = key;
+    slots_[k].lists |= list;
+  } else {
+    auto it = std::lower_bound(long_.begin(), long_.end(), folded,
+                               [](const auto& e, const std::string& k) { return e.first < k; });
+    if (it != long_.end() && it->first == folded)
+      it->second |= list;
+    else
+      long_.insert(it, {std::move(folded), list});
+  }
+}
+
+std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
+  if (folded.size() <= kShortName) return FindShort(ShortKey(folded));
+  auto it = std::lower_bound(long_.begin(), long_.end(), folded,
+                             [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
+  return (it != long_.end() && it->first == folded) ? it->second : 0;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ombrix {
+
+// The names of the Remove and Empty lists in one table, compared without
+// regard to ASCII case, so each tag costs one lookup for both lists.
+class TagLookup {
+ public:
+  enum : std::uint8_t { kRemove = 1, kEmpty = 2 };
+  // Names of up to this many bytes, folded to capitals, are packed with
+  // their length into one number: most tag names fit, and a lookup is then
+  // a few integer comparisons instead of string comparisons.
+  static constexpr std::size_t kShortName = 7;
+
+  void Add(std::string_view name, std::uint8_t list);
+  // The lists holding `folded`, which must already be in capitals.
+  std::uint8_t Find(std::string_view folded) const noexcept;
+  // The same for a name of up to kShortName bytes packed as its key: byte k
+  // of the name in bits 8k, its length in the top byte.
+  std::uint8_t FindShort(std::uint64_t key) const noexcept {
+    if (key == 0) return emptyName_;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
+      if (slots_[k].key == key) return slots_[k].lists;
+      if (slots_[k].key == 0) return 0;
+    }
+  }
+  std::size_t Longest() const noexcept { return longest_; }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;  // 0 marks a free slot; no name of one byte or more packs to 0
+    std::uint8_t lists = 0;
+  };
+  static std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+  }
+  void Grow();
+
+  // Short names in an open-addressing table, the empty name beside it.
+  std::vector<Slot> slots_ = std::vector<Slot>(16);
+  std::size_t used_ = 0;
+  std::uint8_t emptyName_ = 0;
+  std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
+  std::size_t longest_ = 0;
+};
+
+}  // namespace ombrix
