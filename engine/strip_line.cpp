@@ -59,9 +59,15 @@ const char* FindCommentEnd(const char* from, const char* end) noexcept {
   return nullptr;
 }
 
+// The end of the run of spaces at i, at most len; p + i must have a block's
+// worth of readable bytes.
 std::size_t SkipSpaces(const char* p, std::size_t i, std::size_t len) noexcept {
-  while (i < len && p[i] == ' ') ++i;
-  return i;
+  for (;;) {
+    const std::uint32_t others = ~ByteBlock(p + i).Eq(' ').Bits() | (1u << ByteBlock::kSize);
+    const std::size_t n = static_cast<std::size_t>(std::countr_zero(others));
+    i += n;
+    if (n < ByteBlock::kSize || i >= len) return std::min(i, len);
+  }
 }
 
 // StripLine's writer: the line comes prepared, and the text is the filter's
@@ -115,6 +121,7 @@ struct PassWriter {
 
 struct LineFilter::Name {
   std::size_t end;     // where the name ends; the search for the tag's ">" may start there
+  std::uint32_t gts;   // the ">" the read saw after the name, as bits from the name's start
   std::uint8_t lists;  // the lists holding the name
   // At most eight bytes, no ";" and no "/" but a closing one: a head copies
   // the name as it stands.
@@ -137,7 +144,7 @@ template <bool kPrepares>
     if constexpr (kPrepares) odd = odd | block.Eq('-');
     if (n <= kShortName && !(odd.Bits() & before & ~static_cast<std::uint32_t>(closing))) {
       const std::uint64_t key = UpperBytes(LoadBytes(q + closing) & ((1ull << (8 * n)) - 1)) | (std::uint64_t{n} << 56);
-      return {i + 1 + end, names_.FindShort(key), !(block.Eq(';').Bits() & before)};
+      return {i + 1 + end, block.Eq('>').Bits() & ~before, names_.FindShort(key), !(block.Eq(';').Bits() & before)};
     }
   }
   return ReadLongName<kPrepares>(p, i);
@@ -156,7 +163,7 @@ template <bool kPrepares>
     // Preparing puts a space in front of a "-->", which ends the name.
     if (kPrepares && c == '-' && EndsComment(p + j)) break;
     if (c != '/') {
-      if (nameLen == longest) return {j, 0, false};
+      if (nameLen == longest) return {j, 0, 0, false};
       if (nameLen < kShortName)
         key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
       ++nameLen;
@@ -167,8 +174,8 @@ template <bool kPrepares>
       break;
     }
   }
-  if (nameLen <= kShortName) return {j, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
-  return {j, FindLongName(p + i + 1, p + j), false};
+  if (nameLen <= kShortName) return {j, 0, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
+  return {j, 0, FindLongName(p + i + 1, p + j), false};
 }
 
 std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
@@ -211,7 +218,8 @@ template <typename Out>
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, ScanState& s,
                                                            Out& out) {
-  std::size_t from = i;  // where the search for a tag's ">" may start
+  std::size_t from = i;   // where the search for a tag's ">" may start
+  std::uint32_t gts = 0;  // the ">" the name's read saw, as bits from p + from
   // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
   if (p[i] == '<' && !s.inComment) {
     if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
@@ -219,6 +227,7 @@ template <typename Out>
     } else {
       const Name name = ReadName<Out::kPrepares>(p, i);
       from = name.end;
+      gts = name.gts >> (name.end - i - 1);
       // A name in both lists is removed whole: a head without its ">"
       // would leave broken markup.
       if (name.lists & TagLookup::kRemove) {
@@ -234,7 +243,10 @@ template <typename Out>
   // emptied tag's ">"; what follows a skipped one is scanned afresh, so a
   // tag right after a removed one is examined too.
   if (s.emptyingTag || s.skippingTag) {
-    i = from < len ? static_cast<std::size_t>(FindBytePadded(p + from, p + len, '>') - p) : len;
+    if (gts)
+      i = from + static_cast<std::size_t>(std::countr_zero(gts));
+    else
+      i = from < len ? static_cast<std::size_t>(FindBytePadded(p + from, p + len, '>') - p) : len;
     if (p[i] == '>') {
       s.emptyingTag = false;
       if (s.skippingTag) {
@@ -264,10 +276,6 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   // A line that begins inside a tag takes the full step first; after it only
   // a removed comment can still be open before the line's end.
   if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
-  // Without "&nbsp;" to remove, a ";" is nothing special: look for a "<" twice.
-  char semicolon = '<';
-  if constexpr (Out::kCleans)
-    if (out.removeNbsp) semicolon = ';';
   while (i < len) {
     if (s.inComment) {
       // Nothing happens inside a removed comment until the position just
@@ -305,7 +313,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
       const ByteBlock block(p + k);
       block.Store(out.w + (k - i));
       ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
-      if constexpr (Out::kCleans) stops = stops | block.Eq(semicolon) | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
+      if constexpr (Out::kCleans) stops = stops | block.Eq(';') | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
       if constexpr (Out::kPrepares) {
         const ByteBlock next(p + k + 1);
         stops = stops | (block.Eq(' ') & next.Eq(' ')) | (block.Eq('-') & next.Eq('-'));
@@ -321,38 +329,37 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     out.w += k - i;
     i = k;
     if (i == len) break;
-    switch (p[i]) {
-      case '<':
-        break;
-      case '>':
-        out.PutGt();
-        ++i;
-        break;
-      case ';':
+    // The loop's start takes a "<" or ">", and the rest here.
+    const char c = p[i];
+    if (c == '<' || c == '>') continue;
+    if constexpr (Out::kCleans) {
+      if (c == ';') {
         out.PutSemicolon();
         ++i;
-        break;
-      case ' ':  // a run of spaces shrinks to one
-        if constexpr (Out::kPrepares) {
-          out.Put(' ');
-          i = SkipSpaces(p, i, len);
-        }
-        break;
-      case '-':  // a "-->" gets a space in front unless one is there
-        if constexpr (Out::kPrepares) {
-          if (const char* q = p + i; EndsComment(q)) {
-            if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
-            out.Write("-->", 3);
-            i += 3;
-          } else {
-            out.Put('-');
-            ++i;
-          }
-        }
-        break;
-      default:  // CR or LF, never copied
-        ++i;
+        continue;
+      }
     }
+    if constexpr (Out::kPrepares) {
+      if (c == ' ') {
+        // A run of spaces shrinks to one.
+        out.Put(' ');
+        i = SkipSpaces(p, i, len);
+        continue;
+      }
+      if (c == '-') {
+        // A "-->" gets a space in front unless one is there.
+        if (const char* q = p + i; EndsComment(q)) {
+          if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+          out.Write("-->", 3);
+          i += 3;
+        } else {
+          out.Put('-');
+          ++i;
+        }
+        continue;
+      }
+    }
+    ++i;  // CR or LF, never copied
   }
   state = s;
 }
@@ -366,10 +373,25 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
   result.append(start, static_cast<std::size_t>(out.w - start));
 }
 
-void LineFilter::StripDocumentLine(const char* p, std::size_t len, PendingWriter& out) {
-  PassWriter writer{out.w, out.start, out.line, out.removeNbsp};
-  Scan(p, len, writer);
-  out.w = writer.w;
+void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending) {
+  const std::size_t len = line.size();
+  char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
+  std::memset(p - kLead, 0, kLead);
+  if (len != 0) std::memcpy(p, line.data(), len);
+  std::memset(p + len, ' ', kPadding + kScanSlack);
+  char* const start = pending.Room(Room(len));
+  char* const end = start + pending.View().size();
+  PassWriter out{end, start, end, removeNbsp};
+  Scan(p, len, out);
+  pending.SetSize(static_cast<std::size_t>(out.w - start));
+}
+
+void PendingText::Grow(std::size_t size) {
+  const std::size_t capacity = std::max(size, 2 * capacity_);
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 }  // namespace ombrix

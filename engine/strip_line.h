@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +21,24 @@ struct ScanState {
   void Clear() { inComment = skippingTag = emptyingTag = false; }
 };
 
-// Where the strip pass has the filter write: straight onto the end of the
-// pending text, which is cleaned as it grows. A ">" takes away the spaces in
-// front of it, and with `removeNbsp` the ";" that completes an "&nbsp;" of
-// the line's own text takes the whole "&nbsp;" away.
-struct PendingWriter {
-  char* w;            // the end of the pending text
-  const char* start;  // its first byte: spaces go no further back
-  const char* line;   // where this line's text begins; an "&nbsp;" starts here or later
-  bool removeNbsp;
+// The strip pass's pending text: filtered text not yet handed out, which
+// the filter writes onto and cleans as it grows.
+class PendingText {
+ public:
+  std::string_view View() const noexcept { return {data_.get(), size_}; }
+  void Clear() noexcept { size_ = 0; }
+  // Room for `more` bytes after the text, which is kept.
+  char* Room(std::size_t more) {
+    if (size_ + more > capacity_) Grow(size_ + more);
+    return data_.get();
+  }
+  void SetSize(std::size_t size) noexcept { size_ = size; }
+
+ private:
+  void Grow(std::size_t size);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 // The line filter: drops tags of the Remove set, rewrites tags of the Empty
@@ -36,29 +46,29 @@ struct PendingWriter {
 // set. It knows tags only by "<", ">", "/" and spaces; quotes mean nothing.
 class LineFilter {
  public:
-  // The scan reads up to this far past a line's end, where it finds spaces.
-  static constexpr std::size_t kPadding = 10;
-  // StripDocumentLine looks up to this far in front of a line.
-  static constexpr std::size_t kLead = 4;
-  // Room the filter may write for a line of `len` bytes: preparing adds a
-  // space to at most every third byte, and an emptied head is at most one
-  // byte longer than the text it replaces.
-  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack; }
-
   LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
 
   // Scans one prepared line and appends its filtered text to `result`.
   void StripLine(std::string_view line, std::string& result);
-  // The strip pass's scan: prepares a document line, filters it and writes
-  // the cleaned text to `out`, all in one pass over the line. The line's
-  // `len` bytes at `p` have kLead NUL bytes in front of them and kPadding
-  // spaces then kScanSlack readable bytes after them; `out` has Room(len)
-  // bytes free.
-  void StripDocumentLine(const char* p, std::size_t len, PendingWriter& out);
+  // The strip pass's scan, all in one pass over the line: prepares a
+  // document line, filters it and writes the text onto `pending`, cleaning
+  // it there. A ">" takes away the spaces in front of it, and with
+  // `removeNbsp` the ";" that completes an "&nbsp;" of this line's text
+  // takes the whole "&nbsp;" away.
+  void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending);
 
   ScanState state;
 
  private:
+  // The scan reads up to this far past a line's end, where it finds spaces,
+  // and a block further; a line being prepared also up to kLead bytes in
+  // front of it.
+  static constexpr std::size_t kPadding = 10, kLead = 4;
+  // Room the scan may write for a line of `len` bytes: preparing adds a
+  // space to at most every third byte, and an emptied head is at most one
+  // byte longer than the text it replaces.
+  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack; }
+
   struct Name;
   template <typename Out>
   void Scan(const char* p, std::size_t len, Out& out);
@@ -73,7 +83,7 @@ class LineFilter {
   TagLookup names_;
   bool removeComments_ = false;
   std::string padded_, longName_;
-  ScratchBuffer out_;
+  ScratchBuffer line_, out_;
 };
 
 }  // namespace ombrix

@@ -18,10 +18,11 @@ std::uint64_t ShortKey(std::string_view folded) noexcept {
 void TagLookup::Grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
+  mask_ = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.key == 0) continue;
-    std::size_t k = SlotOf(s.key, slots_.size() - 1);
-    while (slots_[k].key != 0) k = (k + 1) & (slots_.size() - 1);
+    std::size_t k = SlotOf(s.key, mask_);
+    while (slots_[k].key != 0) k = (k + 1) & mask_;
     slots_[k] = s;
   }
 }
@@ -33,10 +34,10 @@ void TagLookup::Add(std::string_view name, std::uint8_t list) {
   if (folded.empty()) {
     emptyName_ |= list;
   } else if (folded.size() <= kShortName) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
+    if (4 * (used_ + 1) > slots_.size()) Grow();
     const std::uint64_t key = ShortKey(folded);
-    std::size_t k = SlotOf(key, slots_.size() - 1);
-    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & (slots_.size() - 1);
+    std::size_t k = SlotOf(key, mask_);
+    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & mask_;
     if (slots_[k].key == 0) ++used_;
     slots_[k].key = key;
     slots_[k].lists |= list;

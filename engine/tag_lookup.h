@@ -26,10 +26,11 @@ class TagLookup {
   // of the name in bits 8k, its length in the top byte.
   std::uint8_t FindShort(std::uint64_t key) const noexcept {
     if (key == 0) return emptyName_;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
-      if (slots_[k].key == key) return slots_[k].lists;
-      if (slots_[k].key == 0) return 0;
+    // The table is kept sparse, so the first slot nearly always decides; a
+    // free one holds no lists.
+    for (std::size_t k = SlotOf(key, mask_);; k = (k + 1) & mask_) {
+      const Slot& slot = slots_[k];
+      if (slot.key == key || slot.key == 0) return slot.lists;
     }
   }
   std::size_t Longest() const noexcept { return longest_; }
@@ -46,7 +47,7 @@ class TagLookup {
 
   // Short names in an open-addressing table, the empty name beside it.
   std::vector<Slot> slots_ = std::vector<Slot>(16);
-  std::size_t used_ = 0;
+  std::size_t mask_ = 15, used_ = 0;
   std::uint8_t emptyName_ = 0;
   std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
   std::size_t longest_ = 0;
