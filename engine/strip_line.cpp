@@ -61,6 +61,38 @@ const char* FindCommentEnd(const char* from, const char* end) noexcept {
 
 // The end of the run of spaces at i, at most len; p + i must have a block's
 // worth of readable bytes.
+// Copies a short line without a call, in overlapping pieces that never read
+// past its end.
+void CopyLine(char* to, const char* from, std::size_t n) noexcept {
+  if (n >= ByteBlock::kSize) {
+    for (std::size_t k = 0; k + ByteBlock::kSize < n; k += ByteBlock::kSize) ByteBlock(from + k).Store(to + k);
+    ByteBlock(from + n - ByteBlock::kSize).Store(to + n - ByteBlock::kSize);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// Where the scan goes on after the removed comment it is in at i: past the
+// comment's "-->", or at len when the line holds none. Nothing happens in a
+// removed comment until the position just before its "-->"; in a line being
+// prepared that is the space put in front of it, so a "-->" right at i ends
+// the comment too.
+template <bool kPrepares>
+std::size_t PastComment(const char* p, std::size_t i, std::size_t len, ScanState& s) noexcept {
+  const char* end = FindCommentEnd<kPrepares>(p + i + (kPrepares ? 0 : 1), p + len);
+  if (!end) return len;
+  s.inComment = false;
+  return static_cast<std::size_t>(end - p) + 3;
+}
+
 std::size_t SkipSpaces(const char* p, std::size_t i, std::size_t len) noexcept {
   for (;;) {
     const std::uint32_t others = ~ByteBlock(p + i).Eq(' ').Bits() | (1u << ByteBlock::kSize);
@@ -121,7 +153,7 @@ struct PassWriter {
 
 struct LineFilter::Name {
   std::size_t end;     // where the name ends; the search for the tag's ">" may start there
-  std::uint32_t gts;   // the ">" the read saw after the name, as bits from the name's start
+  std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
   std::uint8_t lists;  // the lists holding the name
   // At most eight bytes, no ";" and no "/" but a closing one: a head copies
   // the name as it stands.
@@ -185,6 +217,13 @@ std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
   return names_.Find(longName_);
 }
 
+// The position of the ">" that ends the tag whose name was read at i, or
+// len when the line holds none.
+std::size_t LineFilter::TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name) {
+  if (const std::uint32_t gts = name.gts) return i + 1 + static_cast<std::size_t>(std::countr_zero(gts));
+  return name.end < len ? static_cast<std::size_t>(FindBytePadded(p + name.end, p + len, '>') - p) : len;
+}
+
 namespace {
 // The head of an emptied tag keeps the name's case from the document. A "/"
 // in front of the name closes the tag; one after its first character is a
@@ -218,16 +257,16 @@ template <typename Out>
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, ScanState& s,
                                                            Out& out) {
-  std::size_t from = i;   // where the search for a tag's ">" may start
-  std::uint32_t gts = 0;  // the ">" the name's read saw, as bits from p + from
+  std::size_t gt = len;  // the tag's ">", when a name was read
+  bool named = false;
   // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
   if (p[i] == '<' && !s.inComment) {
-    if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
+    if (OpensComment(p + i)) {
       if (removeComments_) s.inComment = true;
     } else {
       const Name name = ReadName<Out::kPrepares>(p, i);
-      from = name.end;
-      gts = name.gts >> (name.end - i - 1);
+      gt = TagEnd(p, i, len, name);
+      named = true;
       // A name in both lists is removed whole: a head without its ">"
       // would leave broken markup.
       if (name.lists & TagLookup::kRemove) {
@@ -243,10 +282,7 @@ template <typename Out>
   // emptied tag's ">"; what follows a skipped one is scanned afresh, so a
   // tag right after a removed one is examined too.
   if (s.emptyingTag || s.skippingTag) {
-    if (gts)
-      i = from + static_cast<std::size_t>(std::countr_zero(gts));
-    else
-      i = from < len ? static_cast<std::size_t>(FindBytePadded(p + from, p + len, '>') - p) : len;
+    i = named ? gt : static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') {
       s.emptyingTag = false;
       if (s.skippingTag) {
@@ -276,27 +312,42 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   // A line that begins inside a tag takes the full step first; after it only
   // a removed comment can still be open before the line's end.
   if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
+  if (s.inComment && i < len) i = PastComment<Out::kPrepares>(p, i, len, s);
   while (i < len) {
-    if (s.inComment) {
-      // Nothing happens inside a removed comment until the position just
-      // before its "-->". In a line being prepared that is the space put in
-      // front of it, so a "-->" right at i ends the comment too.
-      const char* end = FindCommentEnd<Out::kPrepares>(p + i + (Out::kPrepares ? 0 : 1), p + len);
-      if (!end) break;
-      i = static_cast<std::size_t>(end - p) + 3;
-      s.inComment = false;
-      continue;
-    }
     if (p[i] == '<') {
-      if constexpr (Out::kPrepares) {
-        if (!removeComments_ && OpensComment(p + i)) {
+      // The step of a tag start with nothing open.
+      if (OpensComment(p + i)) {
+        if (removeComments_) {
+          s.inComment = true;
+          i = PastComment<Out::kPrepares>(p, i + 1, len, s);
+        } else if constexpr (Out::kPrepares) {
           out.Write("<!-- ", 5);
           i = SkipSpaces(p, i + 4, len);
-          continue;
+        } else {
+          out.Put('<');
+          ++i;
         }
+        continue;
       }
-      i = Step(p, i, len, s, out);
-      continue;
+      const Name name = ReadName<Out::kPrepares>(p, i);
+      if (!name.lists) {
+        out.Put('<');
+        ++i;
+        continue;
+      }
+      const std::size_t gt = TagEnd(p, i, len, name);
+      if (!(name.lists & TagLookup::kRemove)) {
+        WriteHead(p + i + 1, p + name.end, name.asWritten, out);
+        if (gt < len) out.PutGt();
+      }
+      if (gt < len) {
+        i = gt + 1;
+        continue;
+      }
+      // The tag goes on past the line's end, where a padding space is copied.
+      (name.lists & TagLookup::kRemove ? s.skippingTag : s.emptyingTag) = true;
+      out.Put(' ');
+      break;
     }
     if constexpr (Out::kCleans) {
       if (p[i] == '>') {
@@ -377,7 +428,7 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   const std::size_t len = line.size();
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
   std::memset(p - kLead, 0, kLead);
-  if (len != 0) std::memcpy(p, line.data(), len);
+  CopyLine(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   char* const start = pending.Room(Room(len));
   char* const end = start + pending.View().size();

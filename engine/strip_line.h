@@ -79,6 +79,7 @@ class LineFilter {
   template <bool kPrepares>
   Name ReadLongName(const char* p, std::size_t i);
   std::uint8_t FindLongName(const char* from, const char* to);
+  static std::size_t TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name);
 
   TagLookup names_;
   bool removeComments_ = false;

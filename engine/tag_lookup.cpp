@@ -20,9 +20,9 @@ void TagLookup::Grow() {
   old.swap(slots_);
   mask_ = slots_.size() - 1;
   for (const Slot& s : old) {
-    if (s.key == 0) continue;
+    if (s.key == kFree) continue;
     std::size_t k = SlotOf(s.key, mask_);
-    while (slots_[k].key != 0) k = (k + 1) & mask_;
+    while (slots_[k].key != kFree) k = (k + 1) & mask_;
     slots_[k] = s;
   }
 }
@@ -31,14 +31,12 @@ void TagLookup::Add(std::string_view name, std::uint8_t list) {
   std::string folded(name);
   for (char& c : folded) c = AsciiUpper(c);
   longest_ = std::max(longest_, folded.size());
-  if (folded.empty()) {
-    emptyName_ |= list;
-  } else if (folded.size() <= kShortName) {
+  if (folded.size() <= kShortName) {
     if (4 * (used_ + 1) > slots_.size()) Grow();
     const std::uint64_t key = ShortKey(folded);
     std::size_t k = SlotOf(key, mask_);
-    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & mask_;
-    if (slots_[k].key == 0) ++used_;
+    while (slots_[k].key != kFree && slots_[k].key != key) k = (k + 1) & mask_;
+    if (slots_[k].key == kFree) ++used_;
     slots_[k].key = key;
     slots_[k].lists |= list;
   } else {

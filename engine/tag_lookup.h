@@ -25,19 +25,20 @@ class TagLookup {
   // The same for a name of up to kShortName bytes packed as its key: byte k
   // of the name in bits 8k, its length in the top byte.
   std::uint8_t FindShort(std::uint64_t key) const noexcept {
-    if (key == 0) return emptyName_;
     // The table is kept sparse, so the first slot nearly always decides; a
     // free one holds no lists.
     for (std::size_t k = SlotOf(key, mask_);; k = (k + 1) & mask_) {
       const Slot& slot = slots_[k];
-      if (slot.key == key || slot.key == 0) return slot.lists;
+      if (slot.key == key || slot.key == kFree) return slot.lists;
     }
   }
   std::size_t Longest() const noexcept { return longest_; }
 
  private:
+  // No name packs to this: its length byte would be 255.
+  static constexpr std::uint64_t kFree = ~std::uint64_t{0};
   struct Slot {
-    std::uint64_t key = 0;  // 0 marks a free slot; no name of one byte or more packs to 0
+    std::uint64_t key = kFree;
     std::uint8_t lists = 0;
   };
   static std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
@@ -45,10 +46,9 @@ class TagLookup {
   }
   void Grow();
 
-  // Short names in an open-addressing table, the empty name beside it.
+  // Short names, the empty one included, in an open-addressing table.
   std::vector<Slot> slots_ = std::vector<Slot>(16);
   std::size_t mask_ = 15, used_ = 0;
-  std::uint8_t emptyName_ = 0;
   std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
   std::size_t longest_ = 0;
 };
