@@ -29,6 +29,7 @@ struct ByteBlock {
   static constexpr std::size_t kSize = 16;
   explicit ByteBlock(const char* p) noexcept : v(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
   ByteMask Eq(char c) const noexcept { return {_mm_cmpeq_epi8(v, _mm_set1_epi8(c))}; }
+  ByteMask Eq(const ByteBlock& o) const noexcept { return {_mm_cmpeq_epi8(v, o.v)}; }
   void Store(char* to) const noexcept { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v); }
   __m128i v;
 };
@@ -46,6 +47,11 @@ struct ByteBlock {
   ByteMask Eq(char c) const noexcept {
     std::uint32_t bits = 0;
     for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == c) << k;
+    return {bits};
+  }
+  ByteMask Eq(const ByteBlock& o) const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == o.b[k]) << k;
     return {bits};
   }
   void Store(char* to) const noexcept { std::memcpy(to, b, kSize); }

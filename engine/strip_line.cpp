@@ -51,11 +51,18 @@ bool EndsComment(const char* q) noexcept {
   return q[0] == '-' && q[1] == '-' && q[2] == '>' && !OpensComment(q - 2) && !OpensComment(q - 3);
 }
 
-// The first "-->" in [from, end) that ends a comment, or nullptr.
+// The first "-->" in [from, end) that ends a comment, or nullptr; whole
+// blocks are read past `end`.
 template <bool kPrepares>
 const char* FindCommentEnd(const char* from, const char* end) noexcept {
-  for (const char* q = from; (q = FindPair(q, end, '-', '-')) != end; ++q)
-    if (end - q >= 3 && q[2] == '>' && (!kPrepares || EndsComment(q))) return q;
+  for (const char* b = from; b < end; b += ByteBlock::kSize) {
+    const ByteBlock block(b), next(b + 1), after(b + 2);
+    for (std::uint32_t bits = (block.Eq('-') & next.Eq('-') & after.Eq('>')).Bits(); bits; bits &= bits - 1) {
+      const char* q = b + std::countr_zero(bits);
+      if (q + 3 > end) return nullptr;
+      if (!kPrepares || EndsComment(q)) return q;
+    }
+  }
   return nullptr;
 }
 
@@ -155,14 +162,14 @@ struct LineFilter::Name {
   std::size_t end;     // where the name ends; the search for the tag's ">" may start there
   std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
   std::uint8_t lists;  // the lists holding the name
-  // At most eight bytes, no ";" and no "/" but a closing one: a head copies
+  // At most seven bytes, no ";" and no "/" but a closing one: a head copies
   // the name as it stands.
   bool asWritten;
 };
 
-// A name of up to seven bytes, perhaps after a closing "/", that ends within
-// one block and holds no other "/" (and, in a line being prepared, no "-")
-// is read and packed at once; any other takes the byte-by-byte read.
+// A name of up to seven bytes, a closing "/" in front included, that ends
+// within one block and holds no other "/" (and, in a line being prepared, no
+// "-") is read and packed at once; any other takes the byte-by-byte read.
 template <bool kPrepares>
 [[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
   const char* q = p + i + 1;
@@ -170,12 +177,10 @@ template <bool kPrepares>
   if (const std::uint32_t stop = (block.Eq(' ') | block.Eq('>')).Bits()) {
     const std::size_t end = static_cast<std::size_t>(std::countr_zero(stop));
     const std::uint32_t before = (1u << end) - 1;
-    const std::size_t closing = q[0] == '/';
-    const std::size_t n = end - closing;
-    ByteMask odd = block.Eq('/');
-    if constexpr (kPrepares) odd = odd | block.Eq('-');
-    if (n <= kShortName && !(odd.Bits() & before & ~static_cast<std::uint32_t>(closing))) {
-      const std::uint64_t key = UpperBytes(LoadBytes(q + closing) & ((1ull << (8 * n)) - 1)) | (std::uint64_t{n} << 56);
+    std::uint32_t odd = block.Eq('/').Bits() & ~1u;
+    if constexpr (kPrepares) odd |= block.Eq('-').Bits();
+    if (end <= kShortName && !(odd & before)) {
+      const std::uint64_t key = UpperBytes(LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
       return {i + 1 + end, block.Eq('>').Bits() & ~before, names_.FindShort(key), !(block.Eq(';').Bits() & before)};
     }
   }
@@ -225,14 +230,14 @@ std::size_t LineFilter::TagEnd(const char* p, std::size_t i, std::size_t len, co
 }
 
 namespace {
-// The head of an emptied tag keeps the name's case from the document. A "/"
-// in front of the name closes the tag; one after its first character is a
-// self-closing slash and stays behind it.
+// The head of an emptied tag, but for the space after its name, keeps the
+// name's case from the document. A "/" in front of the name closes the tag;
+// one after its first character is a self-closing slash and stays behind it.
 template <typename Out>
 [[gnu::always_inline]] inline void WriteHead(const char* name, const char* end, bool asWritten, Out& out) {
   out.Put('<');
   if (asWritten) {
-    std::memcpy(out.w, name, 8);  // at most eight bytes, and the writer has room to spare
+    std::memcpy(out.w, name, 8);  // at most seven bytes, and the writer has room to spare
     out.w += end - name;
   } else {
     bool front = false, back = false, seen = false;
@@ -247,7 +252,6 @@ template <typename Out>
       if (*k != '/') out.Put(*k);
     if (back) out.Put('/');
   }
-  out.Put(' ');
 }
 }  // namespace
 
@@ -274,6 +278,7 @@ template <typename Out>
       } else if (name.lists & TagLookup::kEmpty) {
         s.emptyingTag = true;
         WriteHead(p + i + 1, p + name.end, name.asWritten, out);
+        out.Put(' ');
       }
     }
   }
@@ -305,114 +310,119 @@ template <typename Out>
   return i + 1;
 }
 
+// The step of a tag start at i with nothing open; returns the next
+// position, past len when the tag goes on into the next line.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t LineFilter::TagStart(const char* p, std::size_t i, std::size_t len,
+                                                               ScanState& s, Out& out) {
+  if (OpensComment(p + i)) {
+    if (removeComments_) {
+      s.inComment = true;
+      return PastComment<Out::kPrepares>(p, i + 1, len, s);
+    }
+    if constexpr (Out::kPrepares) {
+      out.Write("<!-- ", 5);
+      return SkipSpaces(p, i + 4, len);
+    }
+    out.Put('<');
+    return i + 1;
+  }
+  const Name name = ReadName<Out::kPrepares>(p, i);
+  if (!name.lists) {
+    out.Put('<');
+    return i + 1;
+  }
+  const std::size_t gt = TagEnd(p, i, len, name);
+  const bool removed = name.lists & TagLookup::kRemove;
+  if (!removed) {
+    WriteHead(p + i + 1, p + name.end, name.asWritten, out);
+    // Cleaning would take the head's space away again at once.
+    if (!Out::kCleans || gt == len) out.Put(' ');
+    if (gt < len) out.PutGt();
+  }
+  if (gt < len) return gt + 1;
+  // The tag goes on past the line's end, where a padding space is copied.
+  (removed ? s.skippingTag : s.emptyingTag) = true;
+  out.Put(' ');
+  return len + 1;
+}
+
+// Copies the plain text from i up to the next byte that needs a look, block
+// by block: a "<", CR or LF; for the pass's writer a ";" and a space followed
+// by ">"; in a line being prepared, two spaces or two dashes. Returns that
+// byte's position, or len.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out) {
+  std::size_t k = i;
+  for (;;) {
+    const ByteBlock block(p + k);
+    block.Store(out.w + (k - i));
+    ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
+    if constexpr (Out::kCleans) stops = stops | block.Eq(';') | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
+    if constexpr (Out::kPrepares) stops = stops | (block.Eq(ByteBlock(p + k + 1)) & (block.Eq(' ') | block.Eq('-')));
+    if (const std::uint32_t bits = stops.Bits()) {
+      k += static_cast<std::size_t>(std::countr_zero(bits));
+      break;
+    }
+    k += ByteBlock::kSize;
+    if (k >= len) break;
+  }
+  k = std::min(k, len);
+  out.w += k - i;
+  return k;
+}
+
+// Takes a byte CopyText stopped at, other than "<"; returns the next position.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t TextStop(const char* p, std::size_t i, std::size_t len, Out& out) {
+  const char c = p[i];
+  if constexpr (Out::kCleans) {
+    if (c == '>') {
+      out.PutGt();
+      return i + 1;
+    }
+    if (c == ';') {
+      out.PutSemicolon();
+      return i + 1;
+    }
+  }
+  if constexpr (Out::kPrepares) {
+    if (c == ' ') {
+      // A run of spaces shrinks to one.
+      out.Put(' ');
+      return SkipSpaces(p, i, len);
+    }
+    if (c == '-') {
+      // A "-->" gets a space in front unless one is there.
+      const char* q = p + i;
+      if (!EndsComment(q)) {
+        out.Put('-');
+        return i + 1;
+      }
+      if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+      out.Write("-->", 3);
+      return i + 3;
+    }
+  }
+  return i + 1;  // CR or LF, never copied
+}
+
 template <typename Out>
 void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
-  ScanState s = state;
+  ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
   // A line that begins inside a tag takes the full step first; after it only
   // a removed comment can still be open before the line's end.
   if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
   if (s.inComment && i < len) i = PastComment<Out::kPrepares>(p, i, len, s);
   while (i < len) {
-    if (p[i] == '<') {
-      // The step of a tag start with nothing open.
-      if (OpensComment(p + i)) {
-        if (removeComments_) {
-          s.inComment = true;
-          i = PastComment<Out::kPrepares>(p, i + 1, len, s);
-        } else if constexpr (Out::kPrepares) {
-          out.Write("<!-- ", 5);
-          i = SkipSpaces(p, i + 4, len);
-        } else {
-          out.Put('<');
-          ++i;
-        }
-        continue;
-      }
-      const Name name = ReadName<Out::kPrepares>(p, i);
-      if (!name.lists) {
-        out.Put('<');
-        ++i;
-        continue;
-      }
-      const std::size_t gt = TagEnd(p, i, len, name);
-      if (!(name.lists & TagLookup::kRemove)) {
-        WriteHead(p + i + 1, p + name.end, name.asWritten, out);
-        if (gt < len) out.PutGt();
-      }
-      if (gt < len) {
-        i = gt + 1;
-        continue;
-      }
-      // The tag goes on past the line's end, where a padding space is copied.
-      (name.lists & TagLookup::kRemove ? s.skippingTag : s.emptyingTag) = true;
-      out.Put(' ');
-      break;
+    // A ">" at the start of the text may take spaces written before it.
+    if (p[i] != '<' && (!Out::kCleans || p[i] != '>')) {
+      i = CopyText(p, i, len, out);
+      if (i == len) break;
     }
-    if constexpr (Out::kCleans) {
-      if (p[i] == '>') {
-        out.PutGt();
-        ++i;
-        continue;
-      }
-    }
-    // Plain text: copy the run up to the next byte that needs a look, block
-    // by block: a "<", CR or LF; for the pass's writer a ";" and a space
-    // followed by ">"; in a line being prepared, two spaces or two dashes.
-    std::size_t k = i;
-    for (;;) {
-      const ByteBlock block(p + k);
-      block.Store(out.w + (k - i));
-      ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
-      if constexpr (Out::kCleans) stops = stops | block.Eq(';') | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
-      if constexpr (Out::kPrepares) {
-        const ByteBlock next(p + k + 1);
-        stops = stops | (block.Eq(' ') & next.Eq(' ')) | (block.Eq('-') & next.Eq('-'));
-      }
-      if (const std::uint32_t bits = stops.Bits()) {
-        k += static_cast<std::size_t>(std::countr_zero(bits));
-        break;
-      }
-      k += ByteBlock::kSize;
-      if (k >= len) break;
-    }
-    k = std::min(k, len);
-    out.w += k - i;
-    i = k;
-    if (i == len) break;
-    // The loop's start takes a "<" or ">", and the rest here.
-    const char c = p[i];
-    if (c == '<' || c == '>') continue;
-    if constexpr (Out::kCleans) {
-      if (c == ';') {
-        out.PutSemicolon();
-        ++i;
-        continue;
-      }
-    }
-    if constexpr (Out::kPrepares) {
-      if (c == ' ') {
-        // A run of spaces shrinks to one.
-        out.Put(' ');
-        i = SkipSpaces(p, i, len);
-        continue;
-      }
-      if (c == '-') {
-        // A "-->" gets a space in front unless one is there.
-        if (const char* q = p + i; EndsComment(q)) {
-          if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
-          out.Write("-->", 3);
-          i += 3;
-        } else {
-          out.Put('-');
-          ++i;
-        }
-        continue;
-      }
-    }
-    ++i;  // CR or LF, never copied
+    i = p[i] == '<' ? TagStart(p, i, len, s, out) : TextStop(p, i, len, out);
   }
-  state = s;
 }
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {

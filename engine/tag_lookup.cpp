@@ -27,18 +27,25 @@ void TagLookup::Grow() {
   }
 }
 
+void TagLookup::AddShort(std::uint64_t key, std::uint8_t list) {
+  if (4 * (used_ + 1) > slots_.size()) Grow();
+  std::size_t k = SlotOf(key, mask_);
+  while (slots_[k].key != kFree && slots_[k].key != key) k = (k + 1) & mask_;
+  if (slots_[k].key == kFree) ++used_;
+  slots_[k].key = key;
+  slots_[k].lists |= list;
+}
+
 void TagLookup::Add(std::string_view name, std::uint8_t list) {
+  // A tag's name is read without its slashes, so a name holding one matches
+  // no tag.
+  if (name.find('/') != std::string_view::npos) return;
   std::string folded(name);
   for (char& c : folded) c = AsciiUpper(c);
   longest_ = std::max(longest_, folded.size());
   if (folded.size() <= kShortName) {
-    if (4 * (used_ + 1) > slots_.size()) Grow();
-    const std::uint64_t key = ShortKey(folded);
-    std::size_t k = SlotOf(key, mask_);
-    while (slots_[k].key != kFree && slots_[k].key != key) k = (k + 1) & mask_;
-    if (slots_[k].key == kFree) ++used_;
-    slots_[k].key = key;
-    slots_[k].lists |= list;
+    AddShort(ShortKey(folded), list);
+    if (folded.size() < kShortName) AddShort(ShortKey("/" + folded), list);
   } else {
     auto it = std::lower_bound(long_.begin(), long_.end(), folded,
                                [](const auto& e, const std::string& k) { return e.first < k; });

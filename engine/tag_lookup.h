@@ -23,7 +23,8 @@ class TagLookup {
   // The lists holding `folded`, which must already be in capitals.
   std::uint8_t Find(std::string_view folded) const noexcept;
   // The same for a name of up to kShortName bytes packed as its key: byte k
-  // of the name in bits 8k, its length in the top byte.
+  // of the name in bits 8k, its length in the top byte. A shorter name may
+  // come with the "/" that closes its tag in front, packed with it.
   std::uint8_t FindShort(std::uint64_t key) const noexcept {
     // The table is kept sparse, so the first slot nearly always decides; a
     // free one holds no lists.
@@ -45,6 +46,7 @@ class TagLookup {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
   }
   void Grow();
+  void AddShort(std::uint64_t key, std::uint8_t list);
 
   // Short names, the empty one included, in an open-addressing table.
   std::vector<Slot> slots_ = std::vector<Slot>(16);
