@@ -112,7 +112,7 @@ std::size_t SkipSpaces(const char* p, std::size_t i, std::size_t len) noexcept {
 // StripLine's writer: the line comes prepared, and the text is the filter's
 // own, not cleaned.
 struct FilterWriter {
-  static constexpr bool kPrepares = false, kCleans = false;
+  static constexpr bool kPass = false;
   char* w;
 
   void Put(char c) noexcept { *w++ = c; }
@@ -124,7 +124,7 @@ struct FilterWriter {
 // the text is cleaned as it is written, which leaves the same text as
 // cleaning each completed line afterwards.
 struct PassWriter {
-  static constexpr bool kPrepares = true, kCleans = true;
+  static constexpr bool kPass = true;
   char* w;
   const char* start;
   const char* nbspFrom;  // after the last "&nbsp;" taken away
@@ -268,7 +268,7 @@ template <typename Out>
     if (OpensComment(p + i)) {
       if (removeComments_) s.inComment = true;
     } else {
-      const Name name = ReadName<Out::kPrepares>(p, i);
+      const Name name = ReadName<Out::kPass>(p, i);
       gt = TagEnd(p, i, len, name);
       named = true;
       // A name in both lists is removed whole: a head without its ">"
@@ -299,7 +299,7 @@ template <typename Out>
   // Comment end: looks at the three characters after i, not at i. Preparing
   // puts a space in front of every "-->", so none follows a ">", the only
   // place a line being prepared takes this step inside a comment.
-  if constexpr (!Out::kPrepares) {
+  if constexpr (!Out::kPass) {
     if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
       s.inComment = false;
       return i + 4;
@@ -318,16 +318,16 @@ template <typename Out>
   if (OpensComment(p + i)) {
     if (removeComments_) {
       s.inComment = true;
-      return PastComment<Out::kPrepares>(p, i + 1, len, s);
+      return PastComment<Out::kPass>(p, i + 1, len, s);
     }
-    if constexpr (Out::kPrepares) {
+    if constexpr (Out::kPass) {
       out.Write("<!-- ", 5);
       return SkipSpaces(p, i + 4, len);
     }
     out.Put('<');
     return i + 1;
   }
-  const Name name = ReadName<Out::kPrepares>(p, i);
+  const Name name = ReadName<Out::kPass>(p, i);
   if (!name.lists) {
     out.Put('<');
     return i + 1;
@@ -337,7 +337,7 @@ template <typename Out>
   if (!removed) {
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
     // Cleaning would take the head's space away again at once.
-    if (!Out::kCleans || gt == len) out.Put(' ');
+    if (!Out::kPass || gt == len) out.Put(' ');
     if (gt < len) out.PutGt();
   }
   if (gt < len) return gt + 1;
@@ -348,9 +348,9 @@ template <typename Out>
 }
 
 // Copies the plain text from i up to the next byte that needs a look, block
-// by block: a "<", CR or LF; for the pass's writer a ";" and a space followed
-// by ">"; in a line being prepared, two spaces or two dashes. Returns that
-// byte's position, or len.
+// by block: a "<", CR or LF, and for the pass's writer a ";" and the first
+// of two spaces, of a space and a ">" or of two dashes. Returns that byte's
+// position, or len.
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out) {
   std::size_t k = i;
@@ -358,8 +358,11 @@ template <typename Out>
     const ByteBlock block(p + k);
     block.Store(out.w + (k - i));
     ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
-    if constexpr (Out::kCleans) stops = stops | block.Eq(';') | (block.Eq('>') & ByteBlock(p + k - 1).Eq(' '));
-    if constexpr (Out::kPrepares) stops = stops | (block.Eq(ByteBlock(p + k + 1)) & (block.Eq(' ') | block.Eq('-')));
+    if constexpr (Out::kPass) {
+      const ByteBlock next(p + k + 1);
+      const ByteMask space = block.Eq(' ');
+      stops = stops | block.Eq(';') | (block.Eq(next) & (space | block.Eq('-'))) | (space & next.Eq('>'));
+    }
     if (const std::uint32_t bits = stops.Bits()) {
       k += static_cast<std::size_t>(std::countr_zero(bits));
       break;
@@ -376,7 +379,7 @@ template <typename Out>
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t TextStop(const char* p, std::size_t i, std::size_t len, Out& out) {
   const char c = p[i];
-  if constexpr (Out::kCleans) {
+  if constexpr (Out::kPass) {
     if (c == '>') {
       out.PutGt();
       return i + 1;
@@ -385,10 +388,8 @@ template <typename Out>
       out.PutSemicolon();
       return i + 1;
     }
-  }
-  if constexpr (Out::kPrepares) {
     if (c == ' ') {
-      // A run of spaces shrinks to one.
+      // A run of spaces shrinks to one, which a ">" after it then takes away.
       out.Put(' ');
       return SkipSpaces(p, i, len);
     }
@@ -414,10 +415,12 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   // A line that begins inside a tag takes the full step first; after it only
   // a removed comment can still be open before the line's end.
   if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
-  if (s.inComment && i < len) i = PastComment<Out::kPrepares>(p, i, len, s);
+  if (s.inComment && i < len) i = PastComment<Out::kPass>(p, i, len, s);
+  // Indentation, the commonest run of spaces, shrinks without a search.
+  if (Out::kPass && i == 0 && len != 0 && p[0] == ' ' && p[1] == ' ') i = TextStop(p, 0, len, out);
   while (i < len) {
     // A ">" at the start of the text may take spaces written before it.
-    if (p[i] != '<' && (!Out::kCleans || p[i] != '>')) {
+    if (p[i] != '<' && (!Out::kPass || p[i] != '>')) {
       i = CopyText(p, i, len, out);
       if (i == len) break;
     }
