@@ -29,14 +29,6 @@ std::uint64_t LoadBytes(const char* p) noexcept {
   return x;
 }
 
-// The ASCII letters among eight packed bytes in capitals, all at once.
-std::uint64_t UpperBytes(std::uint64_t x) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x80 * kOnes;
-  const std::uint64_t low = x & ~kHigh;  // adding to it carries into no other byte
-  const std::uint64_t lower = (low + (0x80 - 'a') * kOnes) & ~(low + (0x80 - 'z' - 1) * kOnes) & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
-
 bool EndsWithNbsp(const char* end) noexcept {
   const char* q = end - 5;
   return q[0] == '&' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'b' && (q[3] | 0x20) == 's' && (q[4] | 0x20) == 'p';
@@ -162,27 +154,25 @@ struct LineFilter::Name {
   std::size_t end;     // where the name ends; the search for the tag's ">" may start there
   std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
   std::uint8_t lists;  // the lists holding the name
-  // At most seven bytes, no ";" and no "/" but a closing one: a head copies
-  // the name as it stands.
+  // Read at once: a head copies the name as it stands.
   bool asWritten;
 };
 
 // A name of up to seven bytes, a closing "/" in front included, that ends
-// within one block and holds no other "/" (and, in a line being prepared, no
-// "-") is read and packed at once; any other takes the byte-by-byte read.
+// within one block and holds no ";", no other "/" and, in a line being
+// prepared, no "-" is read and packed at once; any other takes the
+// byte-by-byte read.
 template <bool kPrepares>
 [[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
   const char* q = p + i + 1;
   const ByteBlock block(q);
-  if (const std::uint32_t stop = (block.Eq(' ') | block.Eq('>')).Bits()) {
-    const std::size_t end = static_cast<std::size_t>(std::countr_zero(stop));
-    const std::uint32_t before = (1u << end) - 1;
-    std::uint32_t odd = block.Eq('/').Bits() & ~1u;
-    if constexpr (kPrepares) odd |= block.Eq('-').Bits();
-    if (end <= kShortName && !(odd & before)) {
-      const std::uint64_t key = UpperBytes(LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
-      return {i + 1 + end, block.Eq('>').Bits() & ~before, names_.FindShort(key), !(block.Eq(';').Bits() & before)};
-    }
+  ByteMask special = block.Eq(' ') | block.Eq('>') | block.Eq('/') | block.Eq(';');
+  if constexpr (kPrepares) special = special | block.Eq('-');
+  const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(q[0] == '/');
+  const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
+  if (end <= kShortName && (q[end] == ' ' || q[end] == '>')) {
+    const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
+    return {i + 1 + end, block.Eq('>').Bits(), names_.FindShort(key), true};
   }
   return ReadLongName<kPrepares>(p, i);
 }
@@ -336,9 +326,10 @@ template <typename Out>
   const bool removed = name.lists & TagLookup::kRemove;
   if (!removed) {
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
-    // Cleaning would take the head's space away again at once.
+    // Cleaning would take the space after the name away again when the ">"
+    // comes, so the pass leaves it out, and the ">" has nothing to take.
     if (!Out::kPass || gt == len) out.Put(' ');
-    if (gt < len) out.PutGt();
+    if (gt < len) *out.w++ = '>';
   }
   if (gt < len) return gt + 1;
   // The tag goes on past the line's end, where a padding space is copied.

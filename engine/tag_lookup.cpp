@@ -13,6 +13,13 @@ std::uint64_t ShortKey(std::string_view folded) noexcept {
     key |= static_cast<std::uint64_t>(static_cast<unsigned char>(folded[k])) << (8 * k);
   return key;
 }
+
+std::uint64_t LetterBits(std::string_view folded) noexcept {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < folded.size(); ++k)
+    if (folded[k] >= 'A' && folded[k] <= 'Z') bits |= std::uint64_t{0x20} << (8 * k);
+  return bits;
+}
 }  // namespace
 
 void TagLookup::Grow() {
@@ -27,12 +34,14 @@ void TagLookup::Grow() {
   }
 }
 
-void TagLookup::AddShort(std::uint64_t key, std::uint8_t list) {
+void TagLookup::AddShort(std::string_view folded, std::uint8_t list) {
   if (4 * (used_ + 1) > slots_.size()) Grow();
+  const std::uint64_t key = ShortKey(folded);
   std::size_t k = SlotOf(key, mask_);
   while (slots_[k].key != kFree && slots_[k].key != key) k = (k + 1) & mask_;
   if (slots_[k].key == kFree) ++used_;
   slots_[k].key = key;
+  slots_[k].letters = LetterBits(folded);
   slots_[k].lists |= list;
 }
 
@@ -44,8 +53,8 @@ void TagLookup::Add(std::string_view name, std::uint8_t list) {
   for (char& c : folded) c = AsciiUpper(c);
   longest_ = std::max(longest_, folded.size());
   if (folded.size() <= kShortName) {
-    AddShort(ShortKey(folded), list);
-    if (folded.size() < kShortName) AddShort(ShortKey("/" + folded), list);
+    AddShort(folded, list);
+    if (folded.size() < kShortName) AddShort("/" + folded, list);
   } else {
     auto it = std::lower_bound(long_.begin(), long_.end(), folded,
                                [](const auto& e, const std::string& k) { return e.first < k; });
