@@ -166,11 +166,12 @@ template <bool kPrepares>
 [[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
   const char* q = p + i + 1;
   const ByteBlock block(q);
-  ByteMask special = block.Eq(' ') | block.Eq('>') | block.Eq('/') | block.Eq(';');
+  const ByteMask stop = block.Eq(' ') | block.Eq('>');
+  ByteMask special = stop | block.Eq('/') | block.Eq(';');
   if constexpr (kPrepares) special = special | block.Eq('-');
   const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(q[0] == '/');
   const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
-  if (end <= kShortName && (q[end] == ' ' || q[end] == '>')) {
+  if (end <= kShortName && ((stop.Bits() >> end) & 1)) {
     const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
     return {i + 1 + end, block.Eq('>').Bits(), names_.FindShort(key), true};
   }
@@ -401,14 +402,20 @@ template <typename Out>
 
 template <typename Out>
 void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
+  if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
-  // A line that begins inside a tag takes the full step first; after it only
-  // a removed comment can still be open before the line's end.
-  if (len != 0 && (s.skippingTag || s.emptyingTag)) i = Step(p, 0, len, s, out);
-  if (s.inComment && i < len) i = PastComment<Out::kPass>(p, i, len, s);
-  // Indentation, the commonest run of spaces, shrinks without a search.
-  if (Out::kPass && i == 0 && len != 0 && p[0] == ' ' && p[1] == ' ') i = TextStop(p, 0, len, out);
+  if (s.skippingTag || s.emptyingTag) {
+    // A line that begins inside a tag takes the full step first; after it
+    // only a removed comment can still be open before the line's end.
+    i = Step(p, 0, len, s, out);
+    if (s.inComment && i < len) i = PastComment<Out::kPass>(p, i, len, s);
+  } else if (s.inComment) {
+    i = PastComment<Out::kPass>(p, 0, len, s);
+  } else if (Out::kPass && p[0] == ' ' && p[1] == ' ') {
+    // Indentation, the commonest run of spaces, shrinks without a search.
+    i = TextStop(p, 0, len, out);
+  }
   while (i < len) {
     // A ">" at the start of the text may take spaces written before it.
     if (p[i] != '<' && (!Out::kPass || p[i] != '>')) {
@@ -430,6 +437,7 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending) {
   const std::size_t len = line.size();
+  if (len == 0) return;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyLine(p, line.data(), len);
