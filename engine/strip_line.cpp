@@ -30,8 +30,10 @@ std::uint64_t LoadBytes(const char* p) noexcept {
 }
 
 bool EndsWithNbsp(const char* end) noexcept {
-  const char* q = end - 5;
-  return q[0] == '&' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'b' && (q[3] | 0x20) == 's' && (q[4] | 0x20) == 'p';
+  std::uint32_t letters;  // "nbsp" in any case, the case bits set
+  std::memcpy(&letters, end - 4, 4);
+  letters |= 0x20202020u;
+  return end[-5] == '&' && std::memcmp(&letters, "nbsp", 4) == 0;
 }
 
 bool OpensComment(const char* q) noexcept { return q[0] == '<' && q[1] == '!' && q[2] == '-' && q[3] == '-'; }
@@ -151,8 +153,9 @@ struct PassWriter {
 }  // namespace
 
 struct LineFilter::Name {
-  std::size_t end;     // where the name ends; the search for the tag's ">" may start there
+  std::size_t end;     // where the name ends
   std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
+  std::size_t unseen;  // where the read stopped looking: no other ">" stands before
   std::uint8_t lists;  // the lists holding the name
   // Read at once: a head copies the name as it stands.
   bool asWritten;
@@ -173,7 +176,7 @@ template <bool kPrepares>
   const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
   if (end <= kShortName && ((stop.Bits() >> end) & 1)) {
     const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
-    return {i + 1 + end, block.Eq('>').Bits(), names_.FindShort(key), true};
+    return {i + 1 + end, block.Eq('>').Bits(), i + 1 + ByteBlock::kSize, names_.FindShort(key), true};
   }
   return ReadLongName<kPrepares>(p, i);
 }
@@ -191,7 +194,7 @@ template <bool kPrepares>
     // Preparing puts a space in front of a "-->", which ends the name.
     if (kPrepares && c == '-' && EndsComment(p + j)) break;
     if (c != '/') {
-      if (nameLen == longest) return {j, 0, 0, false};
+      if (nameLen == longest) return {j, 0, j, 0, false};
       if (nameLen < kShortName)
         key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
       ++nameLen;
@@ -202,8 +205,8 @@ template <bool kPrepares>
       break;
     }
   }
-  if (nameLen <= kShortName) return {j, 0, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
-  return {j, 0, FindLongName(p + i + 1, p + j), false};
+  if (nameLen <= kShortName) return {j, 0, j, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
+  return {j, 0, j, FindLongName(p + i + 1, p + j), false};
 }
 
 std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
@@ -217,7 +220,7 @@ std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
 // len when the line holds none.
 std::size_t LineFilter::TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name) {
   if (const std::uint32_t gts = name.gts) return i + 1 + static_cast<std::size_t>(std::countr_zero(gts));
-  return name.end < len ? static_cast<std::size_t>(FindBytePadded(p + name.end, p + len, '>') - p) : len;
+  return name.unseen < len ? static_cast<std::size_t>(FindBytePadded(p + name.unseen, p + len, '>') - p) : len;
 }
 
 namespace {
