@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,6 +13,51 @@ namespace ombrix {
 // Fast searches over 8-bit text, sixteen bytes at a time where the
 // processor allows. The strip pass spends most of its time looking for the
 // few bytes that matter, so these carry its speed.
+
+// Sixteen bytes compared at once. A comparison gives a ByteMask, one lane a
+// byte; masks combine with | and & before Bits() turns them into one bit a
+// byte, bit k for byte k. Without SSE2 the same is done byte by byte.
+#if defined(__SSE2__)
+struct ByteMask {
+  __m128i m;
+  ByteMask operator|(ByteMask o) const noexcept { return {_mm_or_si128(m, o.m)}; }
+  ByteMask operator&(ByteMask o) const noexcept { return {_mm_and_si128(m, o.m)}; }
+  std::uint32_t Bits() const noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)); }
+};
+
+struct ByteBlock {
+  static constexpr std::size_t kSize = 16;
+  explicit ByteBlock(const char* p) noexcept : v(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+  ByteMask Eq(char c) const noexcept { return {_mm_cmpeq_epi8(v, _mm_set1_epi8(c))}; }
+  ByteMask Eq(const ByteBlock& o) const noexcept { return {_mm_cmpeq_epi8(v, o.v)}; }
+  void Store(char* to) const noexcept { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v); }
+  __m128i v;
+};
+#else
+struct ByteMask {
+  std::uint32_t m;
+  ByteMask operator|(ByteMask o) const noexcept { return {m | o.m}; }
+  ByteMask operator&(ByteMask o) const noexcept { return {m & o.m}; }
+  std::uint32_t Bits() const noexcept { return m; }
+};
+
+struct ByteBlock {
+  static constexpr std::size_t kSize = 16;
+  explicit ByteBlock(const char* p) noexcept { std::memcpy(b, p, kSize); }
+  ByteMask Eq(char c) const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == c) << k;
+    return {bits};
+  }
+  ByteMask Eq(const ByteBlock& o) const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == o.b[k]) << k;
+    return {bits};
+  }
+  void Store(char* to) const noexcept { std::memcpy(to, b, kSize); }
+  char b[kSize];
+};
+#endif
 
 // The first byte in [p, end) equal to a, b or c; end when there is none.
 inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, char c) noexcept {
