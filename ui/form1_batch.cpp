@@ -12,6 +12,8 @@ constexpr int kPausePerFile = 500;
 
 void TForm1::ConvertBatch(const std::vector<std::string>& files) {
   BusyScope busy(*this);
+  // No file of the batch may replace a backup that an earlier one made.
+  ConversionRun run;
   const std::string total = std::to_string(files.size());
   // Runs after every file, converted or failed, before any error is shown.
   const auto finishFile = [this] {
@@ -30,7 +32,7 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.SetStatusText(2, shownName);
       // Opening is the load: a file that cannot be read ends the batch
       // before its backup is made.
-      InPlaceConversion conversion(file);
+      InPlaceConversion conversion(file, run);
       window_.SetLabelText(Label::FileName, shownName);
       window_.ProcessEvents();
       window_.Pause(kPausePerFile);

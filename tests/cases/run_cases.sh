@@ -16,7 +16,7 @@ for input in "$dir"/*.in; do
   if [[ -f "$dir/$name.args" ]]; then
     while IFS= read -r line || [[ -n $line ]]; do args+=("$line"); done <"$dir/$name.args"
   fi
-  if "$tool" --no-setup --lf "${args[@]}" <"$input" >"$work/out" 2>"$work/err" && cmp -s "$work/out" "$dir/$name.out"; then
+  if "$tool" --no-setup --eol=lf "${args[@]}" <"$input" >"$work/out" 2>"$work/err" && cmp -s "$work/out" "$dir/$name.out"; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
@@ -32,7 +32,7 @@ check() {
   local name=$1 expected=$2
   shift 2
   local got
-  got=$("$tool" --no-setup --lf "$@" <"$work/in" | wc -c)
+  got=$("$tool" --no-setup --eol=lf "$@" <"$work/in" | wc -c)
   if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
     passed=$((passed + 1))
   else
@@ -57,7 +57,7 @@ check emptied-tag-over-many-lines 6 --empty td
 harvest() {
   local name=$1 expected=$2
   local got
-  got=$("$tool" --no-setup --lf --harvest "$work/in" | wc -l)
+  got=$("$tool" --no-setup --eol=lf --harvest "$work/in" | wc -l)
   if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
     passed=$((passed + 1))
   else
