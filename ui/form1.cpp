@@ -8,11 +8,15 @@
 
 namespace ombrix {
 
-TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder)
-    : window_(window), arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder,
+               EnvironmentReader environment)
+    : window_(window),
+      arguments_(std::move(arguments)),
+      programFolder_(std::move(programFolder)),
+      environment_(std::move(environment)) {}
 
 TForm1::TForm1(Window& window, std::vector<std::string> arguments)
-    : TForm1(window, std::move(arguments), ProgramFolder()) {}
+    : TForm1(window, std::move(arguments), ProgramFolder(), ProcessEnvironment) {}
 
 std::string ErrorMessageText(std::string_view text) {
   std::string out(text);
@@ -58,6 +62,8 @@ void TForm1::Click(MenuId item) {
       return Command([this] { Load1Click(); });
     case MenuId::Save1:
       return Command([this] { Save1Click(); });
+    case MenuId::SaveAsDefault1:
+      return Command([this] { SaveAsDefault1Click(); });
     case MenuId::Clear1:
       return Command([this] { Clear1Click(); });
     case MenuId::Close1:

@@ -9,6 +9,7 @@
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "setup/setup_search.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
 
@@ -31,9 +32,11 @@ inline constexpr int kWindowHelpContext = 100;
 // and shows their progress through a WindowObserver.
 class TForm1 {
  public:
-  // `arguments`: the command line without the program name. `programFolder`:
-  // where the default tag setup is looked for.
-  TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder);
+  // `arguments`: the command line without the program name. The default tag
+  // setup is looked for in `programFolder` and then in the configuration
+  // folders that `environment` names (FindDefaultSetupFile).
+  TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder, EnvironmentReader environment);
+  // The running program's folder and the process environment.
   TForm1(Window& window, std::vector<std::string> arguments);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -66,6 +69,7 @@ class TForm1 {
   void TagsFromHTMLFileClick();
   void Load1Click();
   void Save1Click();
+  void SaveAsDefault1Click();
   void Clear1Click();
   // The document's lines changed (opened, stripped, emptied, edited).
   void Memo1Change();
@@ -141,6 +145,7 @@ class TForm1 {
   Window& window_;
   std::vector<std::string> arguments_;
   std::string programFolder_;
+  EnvironmentReader environment_;
   int busy_ = 0;
   bool closePending_ = false;
   bool commandLineFailed_ = false;

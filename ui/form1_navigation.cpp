@@ -33,6 +33,7 @@ void TForm1::HTMLTags1Click(MenuId sender) {
   // Only the Keep and Remove lists make a setup worth saving or stripping by.
   const bool haveTags = window_.ListCount(TagList::Keep) > 0 || window_.ListCount(TagList::Remove) > 0;
   window_.SetMenuEnabled(MenuItem::Save, haveTags);
+  window_.SetMenuEnabled(MenuItem::SaveAsDefault, haveTags);
   window_.SetMenuEnabled(MenuItem::StripTags, haveTags);
 }
 

@@ -34,7 +34,7 @@ void TForm1::FormCreate() {
       window_.Terminate();
     }
   }
-  if (const auto setup = LoadDefaultSetup(programFolder_)) ShowSetup(*setup);
+  if (const auto setup = LoadDefaultSetup(programFolder_, environment_)) ShowSetup(*setup);
 }
 
 void TForm1::FormShow() {

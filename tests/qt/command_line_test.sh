@@ -8,8 +8,9 @@ program=$1
 version=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# Whatever the program remembers goes to a folder of the test's own.
-export XDG_CONFIG_HOME="$dir/config"
+# Whatever the program remembers goes to a folder of the test's own, and no
+# default setup of the machine's is found.
+export XDG_CONFIG_HOME="$dir/config" XDG_CONFIG_DIRS="$dir/xdg"
 
 printf '<p>  a</p>\r\n\r\n   \r\nb\r\n' >"$dir/old"
 cp "$dir/old" "$dir/my page.html"

@@ -23,15 +23,8 @@ using ombrix::MenuId;
 using ombrix::TagList;
 using ombrix::qt::DocumentEditor;
 using ombrix::qt::MainWindow;
-
-namespace {
-// What a message box showed before the test answered it.
-struct SeenBox {
-  bool seen = false;
-  QString text, title;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-}  // namespace
+using ombrix::test::AnswerNextBox;
+using ombrix::test::SeenBox;
 
 // Receives the addresses the window asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -148,7 +141,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void menusHoldEveryItem() {
     const QList<QPair<QString, QStringList>> expected = {
         {"&File", {"&New", "&Open HTML", "&Strip Tags", "Save &Memo", "-", "E&xit"}},
-        {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "&Clear"}},
+        {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "Save as &Default", "&Clear"}},
         {"&View", {"&View HTML", "&Setup Tags"}},
         {"&Help", {"&Contents\tF1", "&Index", "-", "&About"}}};
     const QStringList withoutGlyph = {"Index1", "About1"};
@@ -309,7 +302,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTimer::singleShot(0, this, [&] {
       // Runs in the pass's first yield, after line 100.
       escapeSent = window->Form().FRunning;
-      answerNextBox(answer, box);
+      AnswerNextBox(this, answer, box);
       QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
@@ -337,11 +330,30 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(ended.count(), 1);
   }
 
+  void saveAsDefaultIsWhatTheNextWindowStartsWith() {
+    const QString file = QString::fromStdString(ombrix::test::TestUserSetup());
+    QVERIFY(!QFile::exists(file));
+    window->AddListItem(TagList::Remove, "font");
+    window->AddListItem(TagList::Empty, "td");
+    SeenBox box;
+    AnswerNextBox(this, QMessageBox::Ok, box);
+    child<QAction>("SaveAsDefault1")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(file), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Information);
+
+    CloseWindow();
+    OpenWindow();
+    QFile::remove(file);
+    QCOMPARE(window->ListItems(TagList::Remove), std::vector<std::string>{"font"});
+    QCOMPARE(window->ListItems(TagList::Empty), std::vector<std::string>{"td"});
+  }
+
   void aRejectedArgumentAsksThenEndsTheProgram() {
-    MainWindow started(*help, {"page.HTML"});
+    MainWindow started(*help, {"page.HTML"}, "", ombrix::test::TestEnvironment());
     QSignalSpy ended(&started, &MainWindow::endRequested);
     SeenBox box;
-    answerNextBox(QMessageBox::Ok, box);
+    AnswerNextBox(this, QMessageBox::Ok, box);
     started.Create();
     QVERIFY(box.seen);
     QCOMPARE(box.text, QStringLiteral("The selected file is of an unknown type.\nThe program will terminate."));
@@ -355,12 +367,12 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void aFailedConversionClosesTheWindowThenShowsTheErrorThenEnds() {
     QTemporaryDir dir;
     const std::string missing = dir.filePath(QStringLiteral("missing.html")).toStdString();
-    MainWindow started(*help, {missing});
+    MainWindow started(*help, {missing}, "", ombrix::test::TestEnvironment());
     QSignalSpy ended(&started, &MainWindow::endRequested);
     QStringList events;
     connect(&started, &MainWindow::endRequested, this, [&] { events << QStringLiteral("end"); });
     SeenBox box;
-    answerNextBox(QMessageBox::Ok, box, [&] {
+    AnswerNextBox(this, QMessageBox::Ok, box, [&] {
       events << (started.isVisible() ? QStringLiteral("error over the window") : QStringLiteral("error"));
     });
     started.Create();
@@ -418,7 +430,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     SeenBox box;
-    answerNextBox(answer, box);
+    AnswerNextBox(this, answer, box);
     QTest::mouseClick(child<QLabel>("Label7"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
@@ -487,26 +499,6 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
     window->ReplaceDocumentLines(lines);
-  }
-
-  // Answers the next message box to appear with `button`, noting what it
-  // showed; `onSeen` runs while the box is still up.
-  void answerNextBox(QMessageBox::StandardButton button, SeenBox& seen, std::function<void()> onSeen = {}) {
-    auto* timer = new QTimer(this);
-    timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [timer, button, &seen, onSeen] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        timer->stop();
-        timer->deleteLater();
-        seen = {true, box->text(), box->windowTitle(), box->icon()};
-        if (onSeen) onSeen();
-        box->button(button)->click();
-        return;
-      }
-    });
-    timer->start();
   }
 };
 

@@ -26,7 +26,7 @@ class Form1Test : public ::testing::Test {
   }
 
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
 struct PageCase {
@@ -72,10 +72,11 @@ TEST_P(EnablingRule, SaveAndStripFollowTheKeepAndRemoveLists) {
   window.Items(TagList::Remove).assign(c.remove, "font");
   window.Items(TagList::Empty).assign(c.empty, "p");
   for (MenuId menu : {MenuId::File1, MenuId::HTMLTags1}) {
-    window.menuEnabled = {{MenuItem::Save, !c.enabled}, {MenuItem::StripTags, !c.enabled}};
-    form.HTMLTags1Click(menu);
-    EXPECT_EQ(window.menuEnabled[MenuItem::Save], c.enabled) << MenuEntryOf(menu).name;
-    EXPECT_EQ(window.menuEnabled[MenuItem::StripTags], c.enabled) << MenuEntryOf(menu).name;
+    for (MenuItem item : {MenuItem::Save, MenuItem::SaveAsDefault, MenuItem::StripTags}) {
+      window.menuEnabled[item] = !c.enabled;
+      form.HTMLTags1Click(menu);
+      EXPECT_EQ(window.menuEnabled[item], c.enabled) << MenuEntryOf(menu).name;
+    }
   }
 }
 

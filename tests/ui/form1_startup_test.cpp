@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup/tag_setup.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
@@ -25,7 +27,8 @@ class StartupTest : public test::TempDirTest {
   // The program's folder is the test folder, so "ombrix.tag" there is the
   // default setup.
   void Start(std::vector<std::string> arguments) {
-    form = std::make_unique<TForm1>(window, std::move(arguments), dir_.string() + "/");
+    form = std::make_unique<TForm1>(window, std::move(arguments), dir_.string() + "/",
+                                    test::FakeEnvironment(Path("config")));
     form->Guard([this] { form->FormCreate(); });
     form->Guard([this] { form->FormShow(); });
   }
@@ -76,6 +79,16 @@ TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
   EXPECT_TRUE(form->CommandLineFailed());
 }
 
+TEST_F(StartupTest, WithoutASetupBesideTheProgramTheUsersOwnIsLoaded) {
+  std::filesystem::create_directories(dir_ / "config/home/.config/ombrix");
+  SaveTagSetup(TagSetup{{}, {"b"}, {}}, Path("config/home/.config/ombrix/ombrix.tag"));
+  Start({});
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"b"}));
+  SaveDefaultSetup({"font"});
+  Start({});
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
+}
+
 TEST_F(StartupTest, AConversionThatFailsStillClosesTheWindowFirst) {
   Start({Path("missing.html")});
   EXPECT_TRUE(window.closed);
@@ -99,7 +112,7 @@ class ExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 TEST_P(ExtensionTest, OnlyExtensionsInsideTheDesignFilterAreAccepted) {
   const ExtensionCase& c = GetParam();
   FakeWindow window;
-  TForm1 form(window, {c.argument}, "");
+  TForm1 form(window, {c.argument}, "", test::FakeEnvironment());
   form.FormCreate();
   EXPECT_EQ(form.FCommandLineMode, c.accepted);
   EXPECT_EQ(window.terminated, !c.accepted);

@@ -50,7 +50,7 @@ struct DropCase {
 class Drops : public ::testing::TestWithParam<DropCase> {
  protected:
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
 TEST_P(Drops, MoveTheSourcesCurrentEntryReduced) {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   window.Items(kKeep) = {"B", "D", "F"};
   window.current[0] = 1;
   window.AddListItem(kKeep, "A");
@@ -105,7 +105,7 @@ TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
 
 TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   form.ListBox1MouseDown(kRemove, MouseButton::Right);
   form.ListBox1MouseDown(kKeep, MouseButton::Middle);
   EXPECT_TRUE(window.dragsArmed.empty());
@@ -119,7 +119,7 @@ TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
 
 TEST(TagListEditing, ASelectionChangeShowsTheCurrentEntry) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   window.Items(kEmpty) = {"P", "TD"};
   window.current[2] = 1;
   form.ListBox1Click(kEmpty);

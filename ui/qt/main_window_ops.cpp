@@ -41,9 +41,9 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 constexpr qint64 kProgressInterval = 50;  // milliseconds
 
 // The commands a pass or batch refuses (TForm1::Command), shown disabled while one runs.
-constexpr std::array kRefusedWhileBusy = {
-    MenuId::New1,  MenuId::OpenHTML1, MenuId::StripTags1, MenuId::SaveMemo, MenuId::TagsFromHTMLFile,
-    MenuId::Load1, MenuId::Save1,     MenuId::Clear1};
+constexpr std::array kRefusedWhileBusy = {MenuId::New1,     MenuId::OpenHTML1,        MenuId::StripTags1,
+                                          MenuId::SaveMemo, MenuId::TagsFromHTMLFile, MenuId::Load1,
+                                          MenuId::Save1,    MenuId::SaveAsDefault1,   MenuId::Clear1};
 
 // Hands the pages of a dropped document back to the system at once, rather
 // than keeping them for the next one.
@@ -230,7 +230,9 @@ void MainWindow::SetButtonDown(ToolButton button, bool down) {
 }
 
 void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
-  const MenuId id = item == MenuItem::Save ? MenuId::Save1 : MenuId::StripTags1;
+  const MenuId id = item == MenuItem::Save            ? MenuId::Save1
+                    : item == MenuItem::SaveAsDefault ? MenuId::SaveAsDefault1
+                                                      : MenuId::StripTags1;
   menuEnabled_[id] = enabled;
   applyEnabled(id);
 }
