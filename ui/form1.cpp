@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "conversion/in_place.h"
 #include "setup/default_setup.h"
 #include "ui/window_observer.h"
 
@@ -108,9 +107,11 @@ void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&
   FRunning = false;
 }
 
-void TForm1::RunConversion(InPlaceConversion& conversion) {
+ConversionOutcome TForm1::RunConversion(InPlaceConversion& conversion) {
   TagSetup setup = ListSetup();
-  RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
+  ConversionOutcome outcome = ConversionOutcome::Stopped;
+  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer, FTagSet); });
+  return outcome;
 }
 
 bool TForm1::FormCloseQuery() {

@@ -23,6 +23,12 @@ cmp "$dir/old" "$dir/my page.~tml"
 cmp "$dir/old" "$dir/other.html"
 grep -qF "ombrix: $dir/other.html: ignored" "$dir/stderr"
 
+# The extension counts whole and in any letter case.
+cp "$dir/old" "$dir/PAGE.SHTM"
+QT_QPA_PLATFORM=offscreen timeout 30 "$program" "$dir/PAGE.SHTM"
+cmp "$dir/expected" "$dir/PAGE.SHTM"
+cmp "$dir/old" "$dir/PAGE.~HTM"
+
 for option in --help -h; do
   env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform timeout 30 \
     "$program" "$dir/my page.html" "$option" >"$dir/out"

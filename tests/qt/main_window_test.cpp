@@ -286,16 +286,17 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void escapeDuringARealPass_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<int>("linesLeft");
-    QTest::addColumn<QString>("progress");
-    QTest::newRow("Yes stops one line later") << QMessageBox::Yes << 101 << "Processing Line : 100";
+    QTest::addColumn<int>("linesStripped");
+    QTest::addColumn<QString>("panel0");
+    QTest::newRow("Yes stops one line later") << QMessageBox::Yes << 101 << "Stopped after Line : 101";
     QTest::newRow("No lets it finish") << QMessageBox::No << 3000 << "Processing Line : 3000";
   }
   void escapeDuringARealPass() {
     QFETCH(QMessageBox::StandardButton, answer);
-    QFETCH(int, linesLeft);
-    QFETCH(QString, progress);
-    fillDocument(3000);
+    QFETCH(int, linesStripped);
+    QFETCH(QString, panel0);
+    fillDocument(3000, "<b>line ");
+    window->AddListItem(TagList::Remove, "b");
 
     SeenBox box;
     bool escapeSent = false;
@@ -312,10 +313,15 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.text, QStringLiteral("You want to stop reading the file?"));
     QCOMPARE(box.title, QStringLiteral("Stop Reading File"));
     QCOMPARE(box.icon, QMessageBox::Question);
-    QCOMPARE(window->DocumentLineCount(), std::size_t(linesLeft));
-    QCOMPARE(window->DocumentLine(std::size_t(linesLeft - 1)), "line " + std::to_string(linesLeft));
+    // A stop keeps every line: those not reached stay as they were.
+    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
+    const auto n = static_cast<std::size_t>(linesStripped);
+    QCOMPARE(window->DocumentLine(n - 1), "line " + std::to_string(n));
+    if (n < 3000) QCOMPARE(window->DocumentLine(n), "<b>line " + std::to_string(n + 1));
     QVERIFY(!window->Form().FRunning);
-    QTRY_COMPARE(child<QLabel>("Panel0")->text(), progress);
+    QTRY_COMPARE(child<QLabel>("Panel0")->text(), panel0);
+    QTest::qWait(100);  // a progress figure still due must not cover it
+    QCOMPARE(child<QLabel>("Panel0")->text(), panel0);
   }
 
   void closingDuringARealPassStopsItAndThenCloses() {
@@ -325,7 +331,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTimer::singleShot(0, this, [&] { closedAtOnce = window->close(); });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
     QVERIFY(!closedAtOnce);
-    QCOMPARE(window->DocumentLineCount(), std::size_t(101));
+    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
     QVERIFY(!window->isVisible());
     QCOMPARE(ended.count(), 1);
   }
@@ -350,7 +356,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   }
 
   void aRejectedArgumentAsksThenEndsTheProgram() {
-    MainWindow started(*help, {"page.HTML"}, "", ombrix::test::TestEnvironment());
+    MainWindow started(*help, {"page.txt"}, "", ombrix::test::TestEnvironment());
     QSignalSpy ended(&started, &MainWindow::endRequested);
     SeenBox box;
     AnswerNextBox(this, QMessageBox::Ok, box);
@@ -360,7 +366,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.title, QStringLiteral("Ombrix: Unknown File Type"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.HTML"));
+    QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.txt"));
     QVERIFY(started.Form().CommandLineFailed());
   }
 
@@ -495,9 +501,9 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  void fillDocument(int count) {
+  void fillDocument(int count, const std::string& text = "line ") {
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    for (int i = 1; i <= count; ++i) lines.push_back(text + std::to_string(i));
     window->ReplaceDocumentLines(lines);
   }
 };

@@ -357,7 +357,7 @@ TEST_F(CommandsTest, ExitDuringAPassStopsItOneLineLaterAndThenCloses) {
     if (w.yields == 1) form.Click(MenuId::Close1);
   };
   form.Click(MenuId::StripTags1);
-  EXPECT_EQ(window.document.size(), 101u);
+  EXPECT_EQ(window.document.size(), 250u);
   EXPECT_TRUE(window.closed);
   EXPECT_FALSE(form.ClosePending());
 }

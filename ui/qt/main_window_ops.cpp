@@ -139,6 +139,8 @@ void MainWindow::SetSelectedTagText(std::string_view text) { setup_->SelectedTag
 std::string MainWindow::SelectedTagText() const { return ToBytes(setup_->SelectedTag()->text()); }
 
 void MainWindow::SetStatusText(int panel, std::string_view text) {
+  // A progress figure still to be drawn would hide what the logic says now.
+  if (panel == 0) progressPending_ = false;
   panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
 }
 
