@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "setup/default_setup.h"
 #include "ui/qt/about_page.h"
 #include "ui/qt/batch_page.h"
 #include "ui/qt/document_editor.h"
@@ -96,9 +97,13 @@ const char* const kTagListNames[] = {"Keep", "Remove", "Empty"};
 }  // namespace
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
+    : MainWindow(help, std::move(arguments), ProgramFolder(), ProcessEnvironment, parent) {}
+
+MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std::string programFolder,
+                       EnvironmentReader environment, QWidget* parent)
     : QMainWindow(parent), help_(help) {
   InitResources();
-  form_ = std::make_unique<TForm1>(*this, std::move(arguments));
+  form_ = std::make_unique<TForm1>(*this, std::move(arguments), std::move(programFolder), std::move(environment));
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr(" Ombrix"));
   setWindowIcon(ProgramIcon());

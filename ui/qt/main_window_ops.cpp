@@ -41,9 +41,9 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 constexpr qint64 kProgressInterval = 50;  // milliseconds
 
 // The commands a pass or batch refuses (TForm1::Command), shown disabled while one runs.
-constexpr std::array kRefusedWhileBusy = {
-    MenuId::New1,  MenuId::OpenHTML1, MenuId::StripTags1, MenuId::SaveMemo, MenuId::TagsFromHTMLFile,
-    MenuId::Load1, MenuId::Save1,     MenuId::Clear1};
+constexpr std::array kRefusedWhileBusy = {MenuId::New1,     MenuId::OpenHTML1,        MenuId::StripTags1,
+                                          MenuId::SaveMemo, MenuId::TagsFromHTMLFile, MenuId::Load1,
+                                          MenuId::Save1,    MenuId::SaveAsDefault1,   MenuId::Clear1};
 
 // Hands the pages of a dropped document back to the system at once, rather
 // than keeping them for the next one.
@@ -139,6 +139,8 @@ void MainWindow::SetSelectedTagText(std::string_view text) { setup_->SelectedTag
 std::string MainWindow::SelectedTagText() const { return ToBytes(setup_->SelectedTag()->text()); }
 
 void MainWindow::SetStatusText(int panel, std::string_view text) {
+  // A progress figure still to be drawn would hide what the logic says now.
+  if (panel == 0) progressPending_ = false;
   panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
 }
 
@@ -239,7 +241,9 @@ void MainWindow::SetButtonDown(ToolButton button, bool down) {
 }
 
 void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
-  const MenuId id = item == MenuItem::Save ? MenuId::Save1 : MenuId::StripTags1;
+  const MenuId id = item == MenuItem::Save            ? MenuId::Save1
+                    : item == MenuItem::SaveAsDefault ? MenuId::SaveAsDefault1
+                                                      : MenuId::StripTags1;
   menuEnabled_[id] = enabled;
   applyEnabled(id);
 }

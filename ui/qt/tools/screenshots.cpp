@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/setup_search.h"
 #include "ui/program_info.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/help_window.h"
@@ -71,7 +72,10 @@ int main(int argc, char* argv[]) {
 
   ombrix::qt::HelpSystem help;
   help.SetHelpFile(QStringLiteral(":/help/ombrix.help"));
-  ombrix::qt::MainWindow window(help, {});
+  // Nor any default setup of this user.
+  const std::string home = settings.path().toStdString();
+  const auto environment = ombrix::FixedEnvironment({{"HOME", home}, {"XDG_CONFIG_DIRS", home}});
+  ombrix::qt::MainWindow window(help, {}, "", environment);
   window.Create();
   window.show();
   Fill(window);
@@ -99,7 +103,7 @@ int main(int argc, char* argv[]) {
   save(*help.Window(), "help");
 
   // A fresh window reads the tags of an old page, as a new user starts.
-  ombrix::qt::MainWindow harvest(help, {});
+  ombrix::qt::MainWindow harvest(help, {}, "", environment);
   harvest.Create();
   harvest.show();
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/legacy.html");
