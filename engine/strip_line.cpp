@@ -60,8 +60,6 @@ const char* FindCommentEnd(const char* from, const char* end) noexcept {
   return nullptr;
 }
 
-// The end of the run of spaces at i, at most len; p + i must have a block's
-// worth of readable bytes.
 // Copies a short line without a call, in overlapping pieces that never read
 // past its end.
 void CopyLine(char* to, const char* from, std::size_t n) noexcept {
@@ -94,9 +92,11 @@ std::size_t PastComment(const char* p, std::size_t i, std::size_t len, ScanState
   return static_cast<std::size_t>(end - p) + 3;
 }
 
-std::size_t SkipSpaces(const char* p, std::size_t i, std::size_t len) noexcept {
+// The end of the run of c at i, at most len; p + i must have a block's worth
+// of readable bytes.
+std::size_t RunEnd(const char* p, std::size_t i, std::size_t len, char c) noexcept {
   for (;;) {
-    const std::uint32_t others = ~ByteBlock(p + i).Eq(' ').Bits() | (1u << ByteBlock::kSize);
+    const std::uint32_t others = ~ByteBlock(p + i).Eq(c).Bits() | (1u << ByteBlock::kSize);
     const std::size_t n = static_cast<std::size_t>(std::countr_zero(others));
     i += n;
     if (n < ByteBlock::kSize || i >= len) return std::min(i, len);
@@ -316,7 +316,7 @@ template <typename Out>
     }
     if constexpr (Out::kPass) {
       out.Write("<!-- ", 5);
-      return SkipSpaces(p, i + 4, len);
+      return RunEnd(p, i + 4, len, ' ');
     }
     out.Put('<');
     return i + 1;
@@ -386,18 +386,20 @@ template <typename Out>
     if (c == ' ') {
       // A run of spaces shrinks to one, which a ">" after it then takes away.
       out.Put(' ');
-      return SkipSpaces(p, i, len);
+      return RunEnd(p, i, len, ' ');
     }
     if (c == '-') {
       // A "-->" gets a space in front unless one is there.
       const char* q = p + i;
-      if (!EndsComment(q)) {
-        out.Put('-');
-        return i + 1;
+      if (EndsComment(q)) {
+        if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+        out.Write("-->", 3);
+        return i + 3;
       }
-      if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
-      out.Write("-->", 3);
-      return i + 3;
+      // Of a run of dashes, only the last two can start a "-->".
+      const std::size_t to = std::max(i + 1, RunEnd(p, i, len, '-') - 2);
+      out.Write(q, to - i);
+      return to;
     }
   }
   return i + 1;  // CR or LF, never copied

@@ -129,8 +129,9 @@ TEST(StripPass, RemovedTagsLeaveNothingAndSelfClosingTagsStaySo) {
 }
 
 // The pass prepares each line while it filters it: comment markers that
-// end a tag's name, a "<!--" whose dashes a "-->" shares, runs of spaces
-// before a ">" or an "&nbsp;", and an emptied tag's lines joined.
+// end a tag's name, a "<!--" whose dashes a "-->" shares, runs of dashes,
+// runs of spaces before a ">" or an "&nbsp;", and an emptied tag's lines
+// joined.
 TEST(StripPass, PreparesEachLineAsItScansIt) {
   const PassCase cases[] = {
       {{}, {"a"}, false, {"<a-->b"}, {"<a>b"}},
@@ -138,6 +139,7 @@ TEST(StripPass, PreparesEachLineAsItScansIt) {
       {{}, {"x<!--"}, false, {"<x<!-->y"}, {"<x<!-->y"}},
       {{"<!--"}, {}, false, {"a<!---->b"}, {"ab"}},
       {{}, {}, false, {"a<!---->b", "a  -->b", "--->", "<!--->"}, {"a<!-- -->b", "a -->b", "- -->", "<!-- ->"}},
+      {{}, {}, false, {"a------>b", "<!-------->", "x ----- y"}, {"a---- -->b", "<!-- ---- -->", "x ----- y"}},
       {{"<!--"}, {}, false, {"x<!-- a", "-->y"}, {"x", "y"}},
       {{"<!--"}, {}, false, {"x<!-- a <!-->", "b -->c"}, {"x", "c"}},
       {{}, {"p"}, true, {"  <p  class=x  >a  &nbsp;  >"}, {" <p>a>"}},
