@@ -19,14 +19,14 @@ constexpr std::string_view kUsage =
     "\n"
     "  FILE        convert FILE in place with the default tag setup, then end; the\n"
     "              old text is kept under the backup name (page.html -> page.~tml).\n"
-    "              FILE must end in .html or .htm, in lower case. Only the first\n"
-    "              FILE counts.\n"
+    "              FILE must end in .html, .htm, .shtml or .shtm, in any letter\n"
+    "              case. Only the first FILE counts.\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
     "Without FILE the window opens. Qt's own options (-platform, -style ...) are\n"
     "accepted too. Exit status: 0, or 1 when FILE was refused or its conversion\n"
-    "failed. To strip pages from scripts, use ombrix-strip.\n";
+    "failed or was stopped. To strip pages from scripts, use ombrix-strip.\n";
 
 // --help and --version are answered before Qt starts, so they need no display.
 // They win over a file: asking for help never converts anything.

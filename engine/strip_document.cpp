@@ -21,7 +21,7 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
 }
 
 std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
-                                    PassObserver& observer) {
+                                    PassObserver& observer, std::size_t* linesRead) {
   std::vector<std::string> output;
   std::size_t index = 0;
   RunStripPass(
@@ -32,6 +32,7 @@ std::vector<std::string> StripLines(const std::vector<std::string>& lines, const
         return true;
       },
       [&](std::string_view out) { output.emplace_back(out); });
+  if (linesRead) *linesRead = index;
   return output;
 }
 

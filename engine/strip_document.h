@@ -26,8 +26,10 @@ using LineSink = std::function<void(std::string_view line)>;
 std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver& observer, const LineSource& next,
                          const LineSink& emit);
 
-// The pass over lines held in memory; returns the output lines.
+// The pass over lines held in memory; returns the output lines. `linesRead`,
+// when given, gets how many of `lines` the pass took: all of them unless it
+// was stopped, so a caller can keep the lines a stop left unread.
 std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
-                                    PassObserver& observer);
+                                    PassObserver& observer, std::size_t* linesRead = nullptr);
 
 }  // namespace ombrix

@@ -21,16 +21,12 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string DefaultSetupFileName(const std::string& folder) { return folder.empty() ? folder : folder + "ombrix.tag"; }
-
-std::string DefaultSetupFileName() { return DefaultSetupFileName(ProgramFolder()); }
-
-std::optional<TagSetup> LoadDefaultSetup(const std::string& folder) {
-  const std::string fileName = DefaultSetupFileName(folder);
+std::optional<TagSetup> LoadDefaultSetup(const std::string& programFolder, const EnvironmentReader& env) {
+  const std::string fileName = FindDefaultSetupFile(programFolder, env);
   if (fileName.empty()) return std::nullopt;
   return LoadTagSetup(fileName);
 }
 
-std::optional<TagSetup> LoadDefaultSetup() { return LoadDefaultSetup(ProgramFolder()); }
+std::optional<TagSetup> LoadDefaultSetup() { return LoadDefaultSetup(ProgramFolder(), ProcessEnvironment); }
 
 }  // namespace ombrix

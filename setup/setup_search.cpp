@@ -58,6 +58,13 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+EnvironmentReader FixedEnvironment(std::map<std::string, std::string> names) {
+  return [names = std::move(names)](const std::string& name) -> std::optional<std::string> {
+    const auto found = names.find(name);
+    return found == names.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
+}
+
 std::vector<std::string> DefaultSetupCandidates(const std::string& programFolder, const EnvironmentReader& env) {
   std::vector<std::string> candidates;
   if (!programFolder.empty())

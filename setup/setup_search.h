@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace ombrix {
 using EnvironmentReader = std::function<std::optional<std::string>(const std::string& name)>;
 // The process environment.
 std::optional<std::string> ProcessEnvironment(const std::string& name);
+// An environment that holds `names` and nothing else, for runs that must not
+// find the setups of the machine they run on (tests, pictures, benchmarks).
+EnvironmentReader FixedEnvironment(std::map<std::string, std::string> names);
 
 // The places in the order they are tried: "ombrix.tag" in `programFolder`
 // (when known, i.e. not empty), then $XDG_CONFIG_HOME/ombrix/ombrix.tag

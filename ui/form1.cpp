@@ -2,17 +2,20 @@
 
 #include <exception>
 
-#include "conversion/in_place.h"
 #include "setup/default_setup.h"
 #include "ui/window_observer.h"
 
 namespace ombrix {
 
-TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder)
-    : window_(window), arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder,
+               EnvironmentReader environment)
+    : window_(window),
+      arguments_(std::move(arguments)),
+      programFolder_(std::move(programFolder)),
+      environment_(std::move(environment)) {}
 
 TForm1::TForm1(Window& window, std::vector<std::string> arguments)
-    : TForm1(window, std::move(arguments), ProgramFolder()) {}
+    : TForm1(window, std::move(arguments), ProgramFolder(), ProcessEnvironment) {}
 
 std::string ErrorMessageText(std::string_view text) {
   std::string out(text);
@@ -58,6 +61,8 @@ void TForm1::Click(MenuId item) {
       return Command([this] { Load1Click(); });
     case MenuId::Save1:
       return Command([this] { Save1Click(); });
+    case MenuId::SaveAsDefault1:
+      return Command([this] { SaveAsDefault1Click(); });
     case MenuId::Clear1:
       return Command([this] { Clear1Click(); });
     case MenuId::Close1:
@@ -102,9 +107,11 @@ void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&
   FRunning = false;
 }
 
-void TForm1::RunConversion(InPlaceConversion& conversion) {
+ConversionOutcome TForm1::RunConversion(InPlaceConversion& conversion) {
   TagSetup setup = ListSetup();
-  RunPass(&setup, [&](PassObserver& observer) { conversion.Run(setup, observer, FTagSet); });
+  ConversionOutcome outcome = ConversionOutcome::Stopped;
+  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer, FTagSet); });
+  return outcome;
 }
 
 bool TForm1::FormCloseQuery() {

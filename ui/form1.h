@@ -9,12 +9,12 @@
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "conversion/in_place.h"
+#include "setup/setup_search.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
 
 namespace ombrix {
-
-class InPlaceConversion;
 
 // Virtual key codes FormKeyDown acts on; the toolkit layer maps its keys to them.
 inline constexpr int kKeyEscape = 27;
@@ -31,9 +31,11 @@ inline constexpr int kWindowHelpContext = 100;
 // and shows their progress through a WindowObserver.
 class TForm1 {
  public:
-  // `arguments`: the command line without the program name. `programFolder`:
-  // where the default tag setup is looked for.
-  TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder);
+  // `arguments`: the command line without the program name. The default tag
+  // setup is looked for in `programFolder` and then in the configuration
+  // folders that `environment` names (FindDefaultSetupFile).
+  TForm1(Window& window, std::vector<std::string> arguments, std::string programFolder, EnvironmentReader environment);
+  // The running program's folder and the process environment.
   TForm1(Window& window, std::vector<std::string> arguments);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -66,6 +68,7 @@ class TForm1 {
   void TagsFromHTMLFileClick();
   void Load1Click();
   void Save1Click();
+  void SaveAsDefault1Click();
   void Clear1Click();
   // The document's lines changed (opened, stripped, emptied, edited).
   void Memo1Change();
@@ -97,8 +100,8 @@ class TForm1 {
   // True from a close asked for during a pass until the window closes; a
   // batch stops going on to its next file when it sees this.
   bool ClosePending() const noexcept { return closePending_; }
-  // True once the command-line file was refused or its conversion failed;
-  // the program then ends with status 1.
+  // True once the command-line file was refused or its conversion failed or
+  // was stopped; the program then ends with status 1.
   bool CommandLineFailed() const noexcept { return commandLineFailed_; }
 
   // The window's fields, shared with the passes and the commands.
@@ -132,7 +135,7 @@ class TForm1 {
   // lowers it during the pass's yields. `liveSetup`: see WindowObserver.
   void RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&)>& pass);
   // The strip pass of an in-place conversion, by the lists as they stand.
-  void RunConversion(InPlaceConversion& conversion);
+  ConversionOutcome RunConversion(InPlaceConversion& conversion);
   // The branch of OpenHTML1Click for two or more files: each is converted
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);
@@ -141,6 +144,7 @@ class TForm1 {
   Window& window_;
   std::vector<std::string> arguments_;
   std::string programFolder_;
+  EnvironmentReader environment_;
   int busy_ = 0;
   bool closePending_ = false;
   bool commandLineFailed_ = false;
@@ -149,9 +153,5 @@ class TForm1 {
 // The text the error display shows for an error's text: a full stop is
 // appended when the last character sorts after ".".
 std::string ErrorMessageText(std::string_view text);
-
-// Whether a command-line file's extension passes the start-up test: it must
-// occur, with the same letter case, inside the open dialog's filter text.
-bool ExtensionAccepted(std::string_view extension, std::string_view filter);
 
 }  // namespace ombrix

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "common/file_io.h"
 #include "common/file_names.h"
 #include "engine/strip_document.h"
@@ -103,16 +105,24 @@ void TForm1::StripDocument() {
   // The user cannot change the lines while the pass reads them.
   window_.SetEditorEnabled(false);
   FOutputLines.clear();
+  std::vector<std::string> lines;
+  std::size_t read = 0;
   try {
     TagSetup setup = ListSetup();
-    const std::vector<std::string> lines = DocumentLines();
-    RunPass(&setup, [&](PassObserver& observer) { FOutputLines = StripLines(lines, setup, FTagSet, observer); });
+    lines = DocumentLines();
+    RunPass(&setup, [&](PassObserver& observer) { FOutputLines = StripLines(lines, setup, FTagSet, observer, &read); });
   } catch (...) {
     window_.SetEditorEnabled(true);
     throw;
   }
   window_.SetEditorEnabled(true);
-  window_.ReplaceDocumentLines(FOutputLines);
+  // A stopped pass keeps the lines it did not reach as they were, after
+  // its own output, so a stop never cuts the document.
+  std::vector<std::string> document = FOutputLines;
+  const auto unread = lines.begin() + static_cast<std::ptrdiff_t>(read);
+  document.insert(document.end(), std::make_move_iterator(unread), std::make_move_iterator(lines.end()));
+  window_.ReplaceDocumentLines(std::move(document));
+  if (read < lines.size()) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
 }
 
 void TForm1::CollectTags(const std::string& fileName) {

@@ -2,16 +2,6 @@
 
 namespace ombrix {
 
-namespace {
-// A dropped entry keeps only the part after its last "\" or ":", the way a
-// stored file name loses its folder ("O:P" arrives as "P"). A "/" is left
-// alone: inside a tag entry it is part of the tag's text, not a folder.
-std::string DroppedText(std::string_view entry) {
-  const std::size_t delimiter = entry.find_last_of("\\:");
-  return std::string(delimiter == std::string_view::npos ? entry : entry.substr(delimiter + 1));
-}
-}  // namespace
-
 void TForm1::ListBox1MouseDown(TagList sender, MouseButton button) {
   if (button == MouseButton::Left) window_.BeginListDrag(sender);
 }
@@ -23,8 +13,10 @@ void TForm1::ListBox1DragDrop(std::optional<TagList> target, std::optional<TagLi
   // A drop that fails at any step stops there without a word; the usual
   // case is a source list with no current entry.
   try {
+    // The entry moves as it stands: names such as "O:P" from office-made
+    // pages are whole names, and cutting them would make "P" of them.
     const std::string entry = window_.ListItems(*source).at(window_.ListCurrentIndex(*source).value());
-    window_.AddListItem(*target, DroppedText(entry));
+    window_.AddListItem(*target, entry);
     // Read again: on a drop into the same list the addition may have moved
     // the current entry.
     window_.DeleteListItem(*source, window_.ListCurrentIndex(*source).value());

@@ -22,6 +22,7 @@ enum class MenuId {
   N5,
   Load1,
   Save1,
+  SaveAsDefault1,
   Clear1,
   Window1,
   HTML1,
@@ -60,7 +61,7 @@ struct MenuEntry {
 };
 
 // In menu-bar order; each item belongs to the nearest Top entry before it.
-inline constexpr std::array<MenuEntry, 21> kMainMenu{{
+inline constexpr std::array<MenuEntry, 22> kMainMenu{{
     {MenuId::File1, MenuKind::Top, "File1", "&File", "", 500, kGlyphStrip},
     {MenuId::New1, MenuKind::Item, "New1", "&New", "New ", 500, kGlyphNew},
     {MenuId::OpenHTML1, MenuKind::Item, "OpenHTML1", "&Open HTML", "Open HTML File", 500, kGlyphOpen},
@@ -74,6 +75,8 @@ inline constexpr std::array<MenuEntry, 21> kMainMenu{{
     {MenuId::N5, MenuKind::Separator, "N5", "", "", 0, kNoGlyph},
     {MenuId::Load1, MenuKind::Item, "Load1", "&Load", "Load Tag Setup File", 600, kGlyphOpen},
     {MenuId::Save1, MenuKind::Item, "Save1", "&Save", "Save Tag Setup File.", 600, kGlyphSave},
+    {MenuId::SaveAsDefault1, MenuKind::Item, "SaveAsDefault1", "Save as &Default",
+     "Save the tag setup as your default setup", 600, kGlyphSave},
     {MenuId::Clear1, MenuKind::Item, "Clear1", "&Clear", "", 600, kGlyphNew},
     {MenuId::Window1, MenuKind::Top, "Window1", "&View", "", 0, kNoGlyph},
     {MenuId::HTML1, MenuKind::Item, "HTML1", "&View HTML", "", 700, kGlyphView},

@@ -14,9 +14,9 @@ namespace ombrix {
 
 enum class Page { View, Setup, About, Batch };
 enum class TagList { Keep, Remove, Empty };
-enum class ToolButton { ViewHtml, SetupTags };  // the two grouped buttons
-enum class MenuItem { Save, StripTags };        // the two items whose state changes
-enum class Label { FileCount, FileName };       // the batch page's Label9 and Label10
+enum class ToolButton { ViewHtml, SetupTags };           // the two grouped buttons
+enum class MenuItem { Save, SaveAsDefault, StripTags };  // the items whose state changes
+enum class Label { FileCount, FileName };                // the batch page's Label9 and Label10
 enum class Buttons { YesNo, OkCancel, Ok };
 enum class Icon { Question, Error, Information };
 enum class Answer { Yes, No, Ok, Cancel };

@@ -36,12 +36,16 @@ TEST_F(StripDocumentTest, YieldsAfterEveryHundredthLineAndReportsEveryLine) {
   EXPECT_TRUE(observer.statusTexts.empty());
 }
 
-TEST_F(StripDocumentTest, AStopInTheYieldEndsOneLineLater) {
+TEST_F(StripDocumentTest, AStopInTheYieldEndsOneLineLaterAndSaysHowFarItRead) {
+  std::size_t read = 0;
+  EXPECT_EQ(StripLines(Lines(150), setup, removeSet, observer, &read).size(), 150u);
+  EXPECT_EQ(read, 150u);
+
   observer.onYield = [](RecordingObserver& o) { o.stop = true; };
-  const Names out = Strip(Lines(250));
-  EXPECT_EQ(observer.yields, 1);
+  const Names out = StripLines(Lines(250), setup, removeSet, observer, &read);
   ASSERT_EQ(out.size(), 101u);
   EXPECT_EQ(out.back(), "line 101");
+  EXPECT_EQ(read, 101u);
   EXPECT_EQ(observer.linesDone.back(), 100u);
 }
 

@@ -8,8 +8,9 @@ program=$1
 version=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# Whatever the program remembers goes to a folder of the test's own.
-export XDG_CONFIG_HOME="$dir/config"
+# Whatever the program remembers goes to a folder of the test's own, and no
+# default setup of the machine's is found.
+export XDG_CONFIG_HOME="$dir/config" XDG_CONFIG_DIRS="$dir/xdg"
 
 printf '<p>  a</p>\r\n\r\n   \r\nb\r\n' >"$dir/old"
 cp "$dir/old" "$dir/my page.html"
@@ -21,6 +22,12 @@ cmp "$dir/expected" "$dir/my page.html"
 cmp "$dir/old" "$dir/my page.~tml"
 cmp "$dir/old" "$dir/other.html"
 grep -qF "ombrix: $dir/other.html: ignored" "$dir/stderr"
+
+# The extension counts whole and in any letter case.
+cp "$dir/old" "$dir/PAGE.SHTM"
+QT_QPA_PLATFORM=offscreen timeout 30 "$program" "$dir/PAGE.SHTM"
+cmp "$dir/expected" "$dir/PAGE.SHTM"
+cmp "$dir/old" "$dir/PAGE.~HTM"
 
 for option in --help -h; do
   env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform timeout 30 \

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -23,15 +24,8 @@ using ombrix::MenuId;
 using ombrix::TagList;
 using ombrix::qt::DocumentEditor;
 using ombrix::qt::MainWindow;
-
-namespace {
-// What a message box showed before the test answered it.
-struct SeenBox {
-  bool seen = false;
-  QString text, title;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-}  // namespace
+using ombrix::test::AnswerNextBox;
+using ombrix::test::SeenBox;
 
 // Receives the addresses the window asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -68,7 +62,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     // The file name reaches the charset, which ends the bar.
     QVERIFY(child<QLabel>("Panel2")->geometry().right() + 10 > child<QLabel>("CharsetPanel")->geometry().left());
     QVERIFY(child<QLabel>("CharsetPanel")->geometry().right() > window->statusBar()->width() - 30);
-    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("Charset : UTF-8"));
+    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("UTF-8"));
 
     const std::pair<const char*, const char*> labels[] = {
         {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
@@ -148,7 +142,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void menusHoldEveryItem() {
     const QList<QPair<QString, QStringList>> expected = {
         {"&File", {"&New", "&Open HTML", "&Strip Tags", "Save &Memo", "-", "E&xit"}},
-        {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "&Clear"}},
+        {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "Save as &Default", "&Clear"}},
         {"&View", {"&View HTML", "&Setup Tags"}},
         {"&Help", {"&Contents\tF1", "&Index", "-", "&About"}}};
     const QStringList withoutGlyph = {"Index1", "About1"};
@@ -227,16 +221,20 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
       }
     };
     Qt::CursorShape cursor = Qt::ArrowCursor;
+    bool progressShown = false;
     QTimer::singleShot(0, this, [&] {
       check(wrongDuring, true);
       if (QApplication::overrideCursor()) cursor = QApplication::overrideCursor()->shape();
+      progressShown = child<QProgressBar>("WorkProgress")->isVisible();
     });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
     check(wrongAfter, false);
     QCOMPARE(wrongDuring, QStringList());
     QCOMPARE(wrongAfter, QStringList());
     QCOMPARE(cursor, Qt::BusyCursor);
+    QVERIFY(progressShown);
     QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!child<QProgressBar>("WorkProgress")->isVisible());
   }
 
   void theStatusPanelsGrowWithTheirText() {
@@ -293,23 +291,24 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void escapeDuringARealPass_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<int>("linesLeft");
-    QTest::addColumn<QString>("progress");
-    QTest::newRow("Yes stops one line later") << QMessageBox::Yes << 101 << "Processing Line : 100";
+    QTest::addColumn<int>("linesStripped");
+    QTest::addColumn<QString>("panel0");
+    QTest::newRow("Yes stops one line later") << QMessageBox::Yes << 101 << "Stopped after Line : 101";
     QTest::newRow("No lets it finish") << QMessageBox::No << 3000 << "Processing Line : 3000";
   }
   void escapeDuringARealPass() {
     QFETCH(QMessageBox::StandardButton, answer);
-    QFETCH(int, linesLeft);
-    QFETCH(QString, progress);
-    fillDocument(3000);
+    QFETCH(int, linesStripped);
+    QFETCH(QString, panel0);
+    fillDocument(3000, "<b>line ");
+    window->AddListItem(TagList::Remove, "b");
 
     SeenBox box;
     bool escapeSent = false;
     QTimer::singleShot(0, this, [&] {
       // Runs in the pass's first yield, after line 100.
       escapeSent = window->Form().FRunning;
-      answerNextBox(answer, box);
+      AnswerNextBox(this, answer, box);
       QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
@@ -319,10 +318,15 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.text, QStringLiteral("You want to stop reading the file?"));
     QCOMPARE(box.title, QStringLiteral("Stop Reading File"));
     QCOMPARE(box.icon, QMessageBox::Question);
-    QCOMPARE(window->DocumentLineCount(), std::size_t(linesLeft));
-    QCOMPARE(window->DocumentLine(std::size_t(linesLeft - 1)), "line " + std::to_string(linesLeft));
+    // A stop keeps every line: those not reached stay as they were.
+    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
+    const auto n = static_cast<std::size_t>(linesStripped);
+    QCOMPARE(window->DocumentLine(n - 1), "line " + std::to_string(n));
+    if (n < 3000) QCOMPARE(window->DocumentLine(n), "<b>line " + std::to_string(n + 1));
     QVERIFY(!window->Form().FRunning);
-    QTRY_COMPARE(child<QLabel>("Panel0")->text(), progress);
+    QTRY_COMPARE(child<QLabel>("Panel0")->text(), panel0);
+    QTest::qWait(100);  // a progress figure still due must not cover it
+    QCOMPARE(child<QLabel>("Panel0")->text(), panel0);
   }
 
   void closingDuringARealPassStopsItAndThenCloses() {
@@ -332,35 +336,54 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTimer::singleShot(0, this, [&] { closedAtOnce = window->close(); });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
     QVERIFY(!closedAtOnce);
-    QCOMPARE(window->DocumentLineCount(), std::size_t(101));
+    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
     QVERIFY(!window->isVisible());
     QCOMPARE(ended.count(), 1);
   }
 
+  void saveAsDefaultIsWhatTheNextWindowStartsWith() {
+    const QString file = QString::fromStdString(ombrix::test::TestUserSetup());
+    QVERIFY(!QFile::exists(file));
+    window->AddListItem(TagList::Remove, "font");
+    window->AddListItem(TagList::Empty, "td");
+    SeenBox box;
+    AnswerNextBox(this, QMessageBox::Ok, box);
+    child<QAction>("SaveAsDefault1")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(file), qPrintable(box.text));
+    QCOMPARE(box.icon, QMessageBox::Information);
+
+    CloseWindow();
+    OpenWindow();
+    QFile::remove(file);
+    QCOMPARE(window->ListItems(TagList::Remove), std::vector<std::string>{"font"});
+    QCOMPARE(window->ListItems(TagList::Empty), std::vector<std::string>{"td"});
+  }
+
   void aRejectedArgumentAsksThenEndsTheProgram() {
-    MainWindow started(*help, {"page.HTML"});
+    MainWindow started(*help, {"page.txt"}, "", ombrix::test::TestEnvironment());
     QSignalSpy ended(&started, &MainWindow::endRequested);
     SeenBox box;
-    answerNextBox(QMessageBox::Ok, box);
+    AnswerNextBox(this, QMessageBox::Ok, box);
     started.Create();
     QVERIFY(box.seen);
     QCOMPARE(box.text, QStringLiteral("The selected file is of an unknown type.\nThe program will terminate."));
     QCOMPARE(box.title, QStringLiteral("Ombrix: Unknown File Type"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.HTML"));
+    QCOMPARE(started.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("page.txt"));
     QVERIFY(started.Form().CommandLineFailed());
   }
 
   void aFailedConversionClosesTheWindowThenShowsTheErrorThenEnds() {
     QTemporaryDir dir;
     const std::string missing = dir.filePath(QStringLiteral("missing.html")).toStdString();
-    MainWindow started(*help, {missing});
+    MainWindow started(*help, {missing}, "", ombrix::test::TestEnvironment());
     QSignalSpy ended(&started, &MainWindow::endRequested);
     QStringList events;
     connect(&started, &MainWindow::endRequested, this, [&] { events << QStringLiteral("end"); });
     SeenBox box;
-    answerNextBox(QMessageBox::Ok, box, [&] {
+    AnswerNextBox(this, QMessageBox::Ok, box, [&] {
       events << (started.isVisible() ? QStringLiteral("error over the window") : QStringLiteral("error"));
     });
     started.Create();
@@ -418,7 +441,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     SeenBox box;
-    answerNextBox(answer, box);
+    AnswerNextBox(this, answer, box);
     QTest::mouseClick(child<QLabel>("Label7"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
@@ -483,30 +506,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  void fillDocument(int count) {
+  void fillDocument(int count, const std::string& text = "line ") {
     std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    for (int i = 1; i <= count; ++i) lines.push_back(text + std::to_string(i));
     window->ReplaceDocumentLines(lines);
-  }
-
-  // Answers the next message box to appear with `button`, noting what it
-  // showed; `onSeen` runs while the box is still up.
-  void answerNextBox(QMessageBox::StandardButton button, SeenBox& seen, std::function<void()> onSeen = {}) {
-    auto* timer = new QTimer(this);
-    timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [timer, button, &seen, onSeen] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        timer->stop();
-        timer->deleteLater();
-        seen = {true, box->text(), box->windowTitle(), box->icon()};
-        if (onSeen) onSeen();
-        box->button(button)->click();
-        return;
-      }
-    });
-    timer->start();
   }
 };
 

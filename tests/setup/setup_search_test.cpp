@@ -14,13 +14,6 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-EnvironmentReader Reader(Environment env) {
-  return [env = std::move(env)](const std::string& name) -> std::optional<std::string> {
-    const auto it = env.find(name);
-    return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
-  };
-}
-
 struct CandidateCase {
   const char* name;
   std::string programFolder;
@@ -33,7 +26,7 @@ class CandidateTest : public ::testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateTest, ProgramFolderThenUserThenSystemFolders) {
   const CandidateCase& c = GetParam();
-  EXPECT_EQ(DefaultSetupCandidates(c.programFolder, Reader(c.env)), c.candidates);
+  EXPECT_EQ(DefaultSetupCandidates(c.programFolder, FixedEnvironment(c.env)), c.candidates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"no program folder and no home", "", {{"HOME", "relative"}}, {"/etc/xdg/ombrix/ombrix.tag"}}));
 
 TEST(UserSetupFileNameTest, FollowsXdgConfigHomeThenHome) {
-  EXPECT_EQ(UserSetupFileName(Reader({{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}})), "/cfg/ombrix/ombrix.tag");
-  EXPECT_EQ(UserSetupFileName(Reader({{"HOME", "/home/ann/"}})), "/home/ann/.config/ombrix/ombrix.tag");
-  EXPECT_EQ(UserSetupFileName(Reader({})), "");
+  EXPECT_EQ(UserSetupFileName(FixedEnvironment({{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}})),
+            "/cfg/ombrix/ombrix.tag");
+  EXPECT_EQ(UserSetupFileName(FixedEnvironment({{"HOME", "/home/ann/"}})), "/home/ann/.config/ombrix/ombrix.tag");
+  EXPECT_EQ(UserSetupFileName(FixedEnvironment({})), "");
 }
 
 TEST(ProcessEnvironmentTest, ReadsTheRealEnvironment) {
@@ -79,7 +73,7 @@ class FindSetupTest : public test::TempDirTest {
  protected:
   std::string Find() const {
     const Environment env{{"HOME", Path("home")}, {"XDG_CONFIG_DIRS", Path("site1") + ":" + Path("site2")}};
-    return FindDefaultSetupFile(Path("bin") + "/", Reader(env));
+    return FindDefaultSetupFile(Path("bin") + "/", FixedEnvironment(env));
   }
   void Place(const std::string& file) {
     std::filesystem::create_directories(std::filesystem::path(Path(file)).parent_path());

@@ -6,7 +6,6 @@
 #include <csignal>
 
 #include "common/error.h"
-#include "setup/default_setup.h"
 #include "support/read_only.h"
 #include "support/temp_dir.h"
 
@@ -161,23 +160,6 @@ TEST_F(TagSetupTest, SaveWritesThroughALinkAndRefusesAReadOnlyFile) {
   }
   test::SetReadOnly(Path("setups/site.tag"), false);
   EXPECT_EQ(ReadBytes("setups/site.tag"), before);
-}
-
-TEST_F(TagSetupTest, DefaultSetupComesFromTheProgramFolderOnly) {
-  const std::string folder = Path("prog/");
-  std::filesystem::create_directory(folder);
-  EXPECT_FALSE(LoadDefaultSetup(folder).has_value());
-  EXPECT_FALSE(LoadDefaultSetup("").has_value());
-
-  WriteBytes("prog/ombrix.tag", "[RemoveTags]\n0=FONT\n");
-  EXPECT_EQ(LoadDefaultSetup(folder), (TagSetup{{}, {"FONT"}, {}}));
-  EXPECT_EQ(DefaultSetupFileName(folder), folder + "ombrix.tag");
-
-  const std::string program = ProgramFolder();
-  ASSERT_FALSE(program.empty());
-  EXPECT_EQ(program.front(), '/');
-  EXPECT_EQ(program.back(), '/');
-  EXPECT_EQ(DefaultSetupFileName(), program + "ombrix.tag");
 }
 
 }  // namespace

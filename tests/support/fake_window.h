@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_environment.h"
 #include "ui/window.h"
 
 namespace ombrix::test {
@@ -42,7 +43,8 @@ class FakeWindow : public Window {
   std::vector<std::string> progressTexts;  // every panel-0 progress text, in order
   Page page = Page::About;
   std::map<ToolButton, bool> buttonDown{{ToolButton::ViewHtml, false}, {ToolButton::SetupTags, false}};
-  std::map<MenuItem, bool> menuEnabled{{MenuItem::Save, true}, {MenuItem::StripTags, true}};
+  std::map<MenuItem, bool> menuEnabled{
+      {MenuItem::Save, true}, {MenuItem::SaveAsDefault, true}, {MenuItem::StripTags, true}};
   std::map<Label, std::string> labels{{Label::FileCount, "Files to Convert."}, {Label::FileName, "Working on : "}};
   std::vector<Question> questions;
   std::vector<std::string> errors;

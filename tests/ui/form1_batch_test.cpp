@@ -33,7 +33,7 @@ class BatchTest : public test::TempDirTest {
   }
 
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
 TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {

@@ -26,7 +26,7 @@ class CommandsTest : public test::TempDirTest {
   const FileDialogState& LastOpenShown() const { return window.openDialogsShown.back(); }
 
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
 enum class Picked { OpenHtml, FromHtmlFile };
@@ -264,7 +264,7 @@ class FailingListWindow : public FakeWindow {
 
 TEST_F(CommandsTest, AFailedLoadHasAlreadyEmptiedTheLists) {
   FailingListWindow failing;
-  TForm1 other(failing, {}, "");
+  TForm1 other(failing, {}, "", test::FakeEnvironment());
   WriteBytes("a.tag", "[KeepTags]\r\n0 =B\r\n");
   failing.Items(TagList::Remove) = {"FONT"};
   failing.openDialogResults.push_back({true, {Path("a.tag")}});
@@ -357,7 +357,7 @@ TEST_F(CommandsTest, ExitDuringAPassStopsItOneLineLaterAndThenCloses) {
     if (w.yields == 1) form.Click(MenuId::Close1);
   };
   form.Click(MenuId::StripTags1);
-  EXPECT_EQ(window.document.size(), 101u);
+  EXPECT_EQ(window.document.size(), 250u);
   EXPECT_TRUE(window.closed);
   EXPECT_FALSE(form.ClosePending());
 }

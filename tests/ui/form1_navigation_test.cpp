@@ -26,7 +26,7 @@ class Form1Test : public ::testing::Test {
   }
 
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
 struct PageCase {
@@ -66,21 +66,22 @@ struct ListsCase {
 
 class EnablingRule : public Form1Test, public ::testing::WithParamInterface<ListsCase> {};
 
-TEST_P(EnablingRule, SaveAndStripFollowTheKeepAndRemoveLists) {
+TEST_P(EnablingRule, SaveAndStripFollowTheThreeLists) {
   const ListsCase& c = GetParam();
   window.Items(TagList::Keep).assign(c.keep, "b");
   window.Items(TagList::Remove).assign(c.remove, "font");
   window.Items(TagList::Empty).assign(c.empty, "p");
   for (MenuId menu : {MenuId::File1, MenuId::HTMLTags1}) {
-    window.menuEnabled = {{MenuItem::Save, !c.enabled}, {MenuItem::StripTags, !c.enabled}};
-    form.HTMLTags1Click(menu);
-    EXPECT_EQ(window.menuEnabled[MenuItem::Save], c.enabled) << MenuEntryOf(menu).name;
-    EXPECT_EQ(window.menuEnabled[MenuItem::StripTags], c.enabled) << MenuEntryOf(menu).name;
+    for (MenuItem item : {MenuItem::Save, MenuItem::SaveAsDefault, MenuItem::StripTags}) {
+      window.menuEnabled[item] = !c.enabled;
+      form.HTMLTags1Click(menu);
+      EXPECT_EQ(window.menuEnabled[item], c.enabled) << MenuEntryOf(menu).name;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, EnablingRule,
-                         ::testing::Values(ListsCase{0, 0, 0, false}, ListsCase{0, 0, 3, false},
+                         ::testing::Values(ListsCase{0, 0, 0, false}, ListsCase{0, 0, 3, true},
                                            ListsCase{1, 0, 0, true}, ListsCase{0, 1, 0, true},
                                            ListsCase{2, 2, 2, true}));
 
@@ -100,8 +101,13 @@ TEST_F(Form1Test, EscapeAsksOnlyWhileAPassRuns) {
   EXPECT_EQ(window.document.size(), 150u);
 }
 
-TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLater) {
-  Lines(250);
+TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLaterAndKeepsTheRest) {
+  for (int i = 1; i <= 250; ++i) window.document.push_back("<b>line " + std::to_string(i));
+  // Line 101, the last one processed, leaves an emptied tag open.
+  window.document[100] = "<p class=x";
+  window.document[101] = "y>text";
+  window.Items(TagList::Remove) = {"B"};
+  window.Items(TagList::Empty) = {"P"};
   window.answers = {Answer::Yes};
   AtFirstYield([this] { form.FormKeyDown(kKeyEscape); });
   form.Click(MenuId::StripTags1);
@@ -111,8 +117,16 @@ TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLater) {
   EXPECT_EQ(q.caption, "Stop Reading File");
   EXPECT_EQ(q.buttons, Buttons::YesNo);
   EXPECT_EQ(q.icon, Icon::Question);
-  ASSERT_EQ(window.document.size(), 101u);
-  EXPECT_EQ(window.document.back(), "line 101");
+  // The output of lines 1 to 101, the open tag's pending text among it,
+  // then lines 102 to 250 as they were.
+  ASSERT_EQ(window.document.size(), 250u);
+  EXPECT_EQ(window.document[99], "line 100");
+  EXPECT_EQ(window.document[100], "<p  ");
+  EXPECT_EQ(window.document[101], "y>text");
+  EXPECT_EQ(window.document[102], "<b>line 103");
+  EXPECT_EQ(window.document.back(), "<b>line 250");
+  EXPECT_EQ(form.FOutputLines.size(), 101u);
+  EXPECT_EQ(window.status[0], "Stopped after Line : 101");
   EXPECT_FALSE(form.FRunning);
 }
 
@@ -233,7 +247,7 @@ TEST_F(Form1Test, ClosingDuringAPassStopsItAndThenCloses) {
   AtFirstYield([&] { closeAllowed = form.FormCloseQuery(); });
   form.Click(MenuId::StripTags1);
   EXPECT_FALSE(closeAllowed);
-  EXPECT_EQ(window.document.size(), 101u);
+  EXPECT_EQ(window.document.size(), 250u);
   EXPECT_TRUE(window.closed);
   EXPECT_FALSE(form.ClosePending());
   EXPECT_TRUE(form.FormCloseQuery());

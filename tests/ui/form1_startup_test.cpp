@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup/tag_setup.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
@@ -10,13 +12,18 @@ namespace {
 
 using test::FakeWindow;
 
-// Records whether the window was already closed when an error was shown.
+// Records whether the window was already closed when an error was shown
+// or a question asked.
 class OrderWindow : public FakeWindow {
  public:
-  std::vector<bool> closedAtError;
+  std::vector<bool> closedAtError, closedAtQuestion;
   void ShowError(std::string_view text) override {
     closedAtError.push_back(closed);
     FakeWindow::ShowError(text);
+  }
+  Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override {
+    closedAtQuestion.push_back(closed);
+    return FakeWindow::Ask(text, caption, buttons, icon);
   }
 };
 
@@ -25,7 +32,8 @@ class StartupTest : public test::TempDirTest {
   // The program's folder is the test folder, so "ombrix.tag" there is the
   // default setup.
   void Start(std::vector<std::string> arguments) {
-    form = std::make_unique<TForm1>(window, std::move(arguments), dir_.string() + "/");
+    form = std::make_unique<TForm1>(window, std::move(arguments), dir_.string() + "/",
+                                    test::FakeEnvironment(Path("config")));
     form->Guard([this] { form->FormCreate(); });
     form->Guard([this] { form->FormShow(); });
   }
@@ -66,13 +74,46 @@ TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses
 
 TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
   SaveDefaultSetup({"font"});
-  WriteBytes("page.HTML", "<font>x</font>");
-  Start({Path("page.HTML"), Path("other.html")});
+  WriteBytes("code.h", "<font>x</font>");
+  Start({Path("code.h"), Path("other.html")});
   ASSERT_EQ(window.questions.size(), 1u);
   EXPECT_TRUE(window.terminated);
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
-  EXPECT_EQ(ReadBytes("page.HTML"), "<font>x</font>");
+  EXPECT_EQ(ReadBytes("code.h"), "<font>x</font>");
   EXPECT_FALSE(window.closed);
+  EXPECT_TRUE(form->CommandLineFailed());
+}
+
+TEST_F(StartupTest, WithoutASetupBesideTheProgramTheUsersOwnIsLoaded) {
+  std::filesystem::create_directories(dir_ / "config/home/.config/ombrix");
+  SaveTagSetup(TagSetup{{}, {"b"}, {}}, Path("config/home/.config/ombrix/ombrix.tag"));
+  Start({});
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"b"}));
+  SaveDefaultSetup({"font"});
+  Start({});
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
+}
+
+TEST_F(StartupTest, AStoppedConversionLeavesTheFileAndSaysSoAfterTheWindowClosed) {
+  std::string page;
+  for (int i = 1; i <= 250; ++i) page += "<font>line " + std::to_string(i) + "\r\n";
+  SaveDefaultSetup({"font"});
+  WriteBytes("page.html", page);
+  window.onEvents = [this](FakeWindow& w) {
+    if (w.yields != 1) return;
+    w.answers.push_back(Answer::Yes);
+    form->FormKeyDown(kKeyEscape);
+  };
+  Start({Path("page.html")});
+  EXPECT_EQ(ReadBytes("page.html"), page);
+  EXPECT_FALSE(Exists("page.~tml"));
+  EXPECT_TRUE(window.closed);
+  ASSERT_EQ(window.questions.size(), 2u);  // the stop question, then the report
+  EXPECT_EQ(window.closedAtQuestion, (std::vector<bool>{false, true}));
+  EXPECT_EQ(window.questions[1].text,
+            "The conversion of " + Path("page.html") + " was stopped.\r\nThe file was left as it was.");
+  EXPECT_EQ(window.questions[1].icon, Icon::Information);
+  EXPECT_TRUE(window.errors.empty());
   EXPECT_TRUE(form->CommandLineFailed());
 }
 
@@ -96,10 +137,10 @@ struct ExtensionCase {
 
 class ExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(ExtensionTest, OnlyExtensionsInsideTheDesignFilterAreAccepted) {
+TEST_P(ExtensionTest, WholeExtensionsOfTheDesignFilterAreAcceptedInAnyCase) {
   const ExtensionCase& c = GetParam();
   FakeWindow window;
-  TForm1 form(window, {c.argument}, "");
+  TForm1 form(window, {c.argument}, "", test::FakeEnvironment());
   form.FormCreate();
   EXPECT_EQ(form.FCommandLineMode, c.accepted);
   EXPECT_EQ(window.terminated, !c.accepted);
@@ -118,17 +159,19 @@ TEST_P(ExtensionTest, OnlyExtensionsInsideTheDesignFilterAreAccepted) {
   }
 }
 
+// The filter's patterns are *.html, *.htm, *shtm and *shtml.
 INSTANTIATE_TEST_SUITE_P(Arguments, ExtensionTest,
                          ::testing::Values(ExtensionCase{"page.html", true}, ExtensionCase{"page.htm", true},
-                                           ExtensionCase{"page.ht", true}, ExtensionCase{"x.h", true},
-                                           ExtensionCase{"name.", true}, ExtensionCase{"page.html;", true},
-                                           ExtensionCase{"page.htm;", true},
-                                           ExtensionCase{R"(C:\web\index.html)", true},
-                                           ExtensionCase{"page.HTML", false}, ExtensionCase{"PAGE.HTM", false},
-                                           ExtensionCase{"page.Htm", false}, ExtensionCase{"page.shtml", false},
-                                           ExtensionCase{"page.shtm", false}, ExtensionCase{"readme", false},
+                                           ExtensionCase{"page.shtml", true}, ExtensionCase{"page.shtm", true},
+                                           ExtensionCase{"PAGE.HTM", true}, ExtensionCase{"page.Html", true},
+                                           ExtensionCase{"page.SHTML", true},
+                                           ExtensionCase{R"(C:\web\index.html)", true}, ExtensionCase{"a.b.htm", true},
+                                           ExtensionCase{"page.ht", false}, ExtensionCase{"code.h", false},
+                                           ExtensionCase{"page.", false}, ExtensionCase{"page.html;", false},
+                                           ExtensionCase{"page.htmlx", false}, ExtensionCase{"page.xhtml", false},
+                                           ExtensionCase{"pageshtml", false}, ExtensionCase{"readme", false},
                                            ExtensionCase{"--verbose", false}, ExtensionCase{"docs.html/readme", false},
-                                           ExtensionCase{"page.txt", false}, ExtensionCase{"page.xhtml", false}));
+                                           ExtensionCase{"page.txt", false}));
 
 }  // namespace
 }  // namespace ombrix

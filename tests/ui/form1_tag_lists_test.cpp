@@ -50,10 +50,10 @@ struct DropCase {
 class Drops : public ::testing::TestWithParam<DropCase> {
  protected:
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
-TEST_P(Drops, MoveTheSourcesCurrentEntryReduced) {
+TEST_P(Drops, MoveTheSourcesCurrentEntryAsItStands) {
   const DropCase& c = GetParam();
   SetLists(window, c.before);
   window.SetSelectedTagText("last clicked");
@@ -70,23 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
     TagLists, Drops,
     ::testing::Values(DropCase{"KeepToRemove", "BODY,*TABLE,TD|*FONT,TR|", kRemove, kKeep, "BODY,TD|*FONT,TABLE,TR|",
                                true},
-                      DropCase{"AFolderIsDropped", R"(*A\B||A)", kEmpty, kKeep, "||A,B", true},
-                      DropCase{"APrefixBeforeAColonIsDropped", "|*O:P|Q", kEmpty, kRemove, "||P,Q", true},
-                      DropCase{"ASlashIsKept", "*A/B||", kRemove, kKeep, "|A/B|", true},
-                      DropCase{"AnEntryEndingInAColonArrivesEmpty", "B,*X:|A|", kRemove, kKeep, "B|,A|", true},
+                      // Office-made pages use names with a prefix; they move whole.
+                      DropCase{"APrefixedNameMovesWhole", "|*O:P|Q", kEmpty, kRemove, "||O:P,Q", true},
+                      DropCase{"ABackslashStays", R"(*A\B||A)", kEmpty, kKeep, R"(||A,A\B)", true},
+                      DropCase{"AnEntryEndingInAColonStays", "B,*X:|A|", kRemove, kKeep, "B|A,X:|", true},
                       DropCase{"AnEqualEntryInTheTargetStays", "*font|FONT|", kRemove, kKeep, "|FONT,font|", true},
                       DropCase{"FromAnEmptyList", "|FONT|", kRemove, kKeep, "|FONT|", false},
                       DropCase{"FromAListWithNothingSelected", "|FONT|", kKeep, kRemove, "|FONT|", false},
-                      // The added "C" sorts in front of the current entry, which moves down
-                      // one place; the delete then takes that entry, not the new one.
-                      DropCase{"OntoItsOwnListAnEntryBeforeTheCurrent", "A,*x:C||", kKeep, kKeep, "A,C||", true},
                       DropCase{"OntoItsOwnListAnEqualEntry", "|A,*B,C|", kRemove, kRemove, "|A,B,C|", true},
                       DropCase{"OutsideTheLists", "*B||", std::nullopt, kKeep, "*B||", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   window.Items(kKeep) = {"B", "D", "F"};
   window.current[0] = 1;
   window.AddListItem(kKeep, "A");
@@ -105,7 +102,7 @@ TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
 
 TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   form.ListBox1MouseDown(kRemove, MouseButton::Right);
   form.ListBox1MouseDown(kKeep, MouseButton::Middle);
   EXPECT_TRUE(window.dragsArmed.empty());
@@ -119,7 +116,7 @@ TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
 
 TEST(TagListEditing, ASelectionChangeShowsTheCurrentEntry) {
   FakeWindow window;
-  TForm1 form{window, {}, ""};
+  TForm1 form{window, {}, "", test::FakeEnvironment()};
   window.Items(kEmpty) = {"P", "TD"};
   window.current[2] = 1;
   form.ListBox1Click(kEmpty);

@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "setup/default_setup.h"
 #include "ui/qt/about_page.h"
 #include "ui/qt/batch_page.h"
 #include "ui/qt/document_editor.h"
@@ -96,9 +97,13 @@ const char* const kTagListNames[] = {"Keep", "Remove", "Empty"};
 }  // namespace
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
+    : MainWindow(help, std::move(arguments), ProgramFolder(), ProcessEnvironment, parent) {}
+
+MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std::string programFolder,
+                       EnvironmentReader environment, QWidget* parent)
     : QMainWindow(parent), help_(help) {
   InitResources();
-  form_ = std::make_unique<TForm1>(*this, std::move(arguments));
+  form_ = std::make_unique<TForm1>(*this, std::move(arguments), std::move(programFolder), std::move(environment));
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr(" Ombrix"));
   setWindowIcon(ProgramIcon());
@@ -297,15 +302,17 @@ void MainWindow::createStatusBar() {
     bar->addPermanentWidget(panel, last ? 1 : 0);
     panels_[i] = panel;
   }
+  // While work is under way it shares the file name's room.
   workText_ = new StatusPanel(QString(), 0, bar);
   workText_->setObjectName(QStringLiteral("WorkText"));
   workText_->setFrameStyle(QFrame::NoFrame);
+  workText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   workBar_ = new QProgressBar(bar);
   workBar_->setObjectName(QStringLiteral("WorkProgress"));
   workBar_->setTextVisible(false);
-  workBar_->setMaximumWidth(120);
+  workBar_->setFixedWidth(100);
   workBar_->setMaximumHeight(panels_[0]->sizeHint().height());
-  bar->addPermanentWidget(workText_);
+  bar->addPermanentWidget(workText_, 1);
   bar->addPermanentWidget(workBar_);
   workText_->hide();
   workBar_->hide();
@@ -317,7 +324,7 @@ void MainWindow::createStatusBar() {
 
 void MainWindow::showCharset() {
   const CharsetChoice& charset = memo_->Document().Charset();
-  charsetPanel_->setText(tr("Charset : %1").arg(ToQt(charset.name)));
+  charsetPanel_->setText(ToQt(charset.name));
   const char* why = charset.reason == CharsetReason::Declared  ? "as the page declares"
                     : charset.reason == CharsetReason::Utf8    ? "as the text is UTF-8"
                     : charset.reason == CharsetReason::Guessed ? "as guessed from the text"
@@ -367,6 +374,7 @@ void MainWindow::forward(const std::function<void()>& handler) {
   form_->Guard(handler);
   --depth_;
   if (depth_ == 0) {
+    drawProgress();  // the last figure of a pass, without waiting for the next draw
     endWork();
     updateBusyState();
   }

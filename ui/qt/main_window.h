@@ -34,6 +34,11 @@ class MainWindow : public QMainWindow, public ombrix::Window {
 
  public:
   MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent = nullptr);
+  // The default tag setup looked for in `programFolder` and the folders
+  // `environment` names, rather than the program's own and the process's:
+  // for runs that must not read the user's setup.
+  MainWindow(HelpSystem& help, std::vector<std::string> arguments, std::string programFolder,
+             EnvironmentReader environment, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   TForm1& Form() { return *form_; }

@@ -41,9 +41,9 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 constexpr qint64 kProgressInterval = 50;  // milliseconds
 
 // The commands a pass or batch refuses (TForm1::Command), shown disabled while one runs.
-constexpr std::array kRefusedWhileBusy = {
-    MenuId::New1,  MenuId::OpenHTML1, MenuId::StripTags1, MenuId::SaveMemo, MenuId::TagsFromHTMLFile,
-    MenuId::Load1, MenuId::Save1,     MenuId::Clear1};
+constexpr std::array kRefusedWhileBusy = {MenuId::New1,     MenuId::OpenHTML1,        MenuId::StripTags1,
+                                          MenuId::SaveMemo, MenuId::TagsFromHTMLFile, MenuId::Load1,
+                                          MenuId::Save1,    MenuId::SaveAsDefault1,   MenuId::Clear1};
 
 // Hands the pages of a dropped document back to the system at once, rather
 // than keeping them for the next one.
@@ -139,6 +139,8 @@ void MainWindow::SetSelectedTagText(std::string_view text) { setup_->SelectedTag
 std::string MainWindow::SelectedTagText() const { return ToBytes(setup_->SelectedTag()->text()); }
 
 void MainWindow::SetStatusText(int panel, std::string_view text) {
+  // A progress figure still to be drawn would hide what the logic says now.
+  if (panel == 0) progressPending_ = false;
   panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
 }
 
@@ -223,14 +225,25 @@ void MainWindow::CloseWindow() { close(); }
 
 void MainWindow::Terminate() { requestEnd(); }
 
-void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::ShowPage(Page page) {
+  pages_->setCurrentIndex(static_cast<int>(page));
+  // The keyboard follows the page: its first control takes the focus,
+  // unless a control of the page holds it already.
+  QWidget* first = page == Page::View    ? static_cast<QWidget*>(memo_)
+                   : page == Page::Setup ? static_cast<QWidget*>(setup_->List(TagList::Keep))
+                                         : nullptr;
+  const QWidget* focus = QApplication::focusWidget();
+  if (first && !(focus && pages_->currentWidget()->isAncestorOf(focus))) first->setFocus();
+}
 
 void MainWindow::SetButtonDown(ToolButton button, bool down) {
   groupedButtons_[button == ToolButton::ViewHtml ? 0 : 1]->setChecked(down);
 }
 
 void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
-  const MenuId id = item == MenuItem::Save ? MenuId::Save1 : MenuId::StripTags1;
+  const MenuId id = item == MenuItem::Save            ? MenuId::Save1
+                    : item == MenuItem::SaveAsDefault ? MenuId::SaveAsDefault1
+                                                      : MenuId::StripTags1;
   menuEnabled_[id] = enabled;
   applyEnabled(id);
 }

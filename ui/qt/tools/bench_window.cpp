@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "setup/setup_search.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tools/dialog_script.h"
@@ -51,7 +52,9 @@ int main(int argc, char* argv[]) {
   const QString out = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
 
   ombrix::qt::HelpSystem help;
-  ombrix::qt::MainWindow window(help, {});
+  // No default setup of this user either: the run starts with empty lists.
+  const std::string home = settings.path().toStdString();
+  ombrix::qt::MainWindow window(help, {}, "", ombrix::FixedEnvironment({{"HOME", home}, {"XDG_CONFIG_DIRS", home}}));
   window.Create();
   window.show();
   Settle(window);

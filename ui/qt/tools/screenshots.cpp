@@ -2,14 +2,17 @@
 // window, and of the help window, into FOLDER (default: the current folder),
 // and one of the Setup page after "&From HTML File" has read PAGE (default:
 // examples/legacy.html). Run it on the offscreen platform to need no display.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "setup/setup_search.h"
 #include "ui/program_info.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/help_window.h"
@@ -69,21 +72,28 @@ int main(int argc, char* argv[]) {
 
   ombrix::qt::HelpSystem help;
   help.SetHelpFile(QStringLiteral(":/help/ombrix.help"));
-  ombrix::qt::MainWindow window(help, {});
+  // Nor any default setup of this user.
+  const std::string home = settings.path().toStdString();
+  const auto environment = ombrix::FixedEnvironment({{"HOME", home}, {"XDG_CONFIG_DIRS", home}});
+  ombrix::qt::MainWindow window(help, {}, "", environment);
   window.Create();
   window.show();
   Fill(window);
 
   bool saved = true;
   auto save = [&](QWidget& widget, const char* name) {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // Long enough for the window's deferred drawing (a pass's last figure).
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     saved = widget.grab().save(folder.filePath(QLatin1String(name) + QLatin1String(".png"))) && saved;
   };
-  ombrix::TForm1& form = window.Form();
+  // Commands go in as a user's do, through the window's menu items.
+  const auto trigger = [](QWidget& w, const char* item) { w.findChild<QAction*>(QLatin1String(item))->trigger(); };
   save(window, "about");
-  form.Click(ombrix::MenuId::StripTags1);
+  trigger(window, "StripTags1");
   save(window, "view");
-  form.Click(ombrix::MenuId::Setup1);
+  trigger(window, "Setup1");
   save(window, "setup");
   window.ShowPage(ombrix::Page::Batch);
   window.SetLabelText(ombrix::Label::FileCount, "2 of 5 Files Converted");
@@ -93,13 +103,13 @@ int main(int argc, char* argv[]) {
   save(*help.Window(), "help");
 
   // A fresh window reads the tags of an old page, as a new user starts.
-  ombrix::qt::MainWindow harvest(help, {});
+  ombrix::qt::MainWindow harvest(help, {}, "", environment);
   harvest.Create();
   harvest.show();
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/legacy.html");
   ombrix::qt::AnswerNextFileDialog(&harvest, {QFileInfo(page).absoluteFilePath()});
-  harvest.Form().Click(ombrix::MenuId::TagsFromHTMLFile);
-  harvest.Form().Click(ombrix::MenuId::Setup1);
+  trigger(harvest, "TagsFromHTMLFile");
+  trigger(harvest, "Setup1");
   saved = harvest.ListCount(ombrix::TagList::Keep) > 0 && saved;
   save(harvest, "setup-harvest");
   return saved ? 0 : 1;

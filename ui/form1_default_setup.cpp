@@ -1,0 +1,26 @@
+#include "common/error.h"
+#include "setup/tag_setup.h"
+#include "ui/form1.h"
+#include "ui/program_info.h"
+
+namespace ombrix {
+
+namespace {
+constexpr const char* kNoConfigFolder =
+    "Cannot find your configuration folder: neither XDG_CONFIG_HOME nor HOME is set";
+}  // namespace
+
+void TForm1::SaveAsDefault1Click() {
+  // The user's own file, which needs no administrator to write.
+  const std::string file = UserSetupFileName(environment_);
+  if (file.empty()) throw Error(kNoConfigFolder);
+  EnsureFolderFor(file);
+  SaveTagSetup(file);
+  std::string text = "The tag setup is saved as your default setup in\r\n" + file + ".";
+  // A setup beside the program comes first in the search and stays in force.
+  if (const std::string found = FindDefaultSetupFile(programFolder_, environment_); found != file)
+    text += "\r\n\r\n" + found + " is found first, so Ombrix still starts with that one.";
+  window_.Ask(text, kProgramTitle, Buttons::Ok, Icon::Information);
+}
+
+}  // namespace ombrix
