@@ -127,6 +127,7 @@ TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLaterAndKeepsTheRest) {
   EXPECT_EQ(window.document.back(), "<b>line 250");
   EXPECT_EQ(form.FOutputLines.size(), 101u);
   EXPECT_EQ(window.status[0], "Stopped after Line : 101");
+  EXPECT_TRUE(form.DocumentModified());
   EXPECT_FALSE(form.FRunning);
 }
 

@@ -2,8 +2,10 @@
 // window, and of the help window, into FOLDER (default: the current folder),
 // and one of the Setup page after "&From HTML File" has read PAGE (default:
 // examples/legacy.html). Run it on the offscreen platform to need no display.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -80,18 +82,30 @@ int main(int argc, char* argv[]) {
 
   bool saved = true;
   auto save = [&](QWidget& widget, const char* name) {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // The progress figure is drawn a few times a second: let it show.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     saved = widget.grab().save(folder.filePath(QLatin1String(name) + QLatin1String(".png"))) && saved;
   };
-  ombrix::TForm1& form = window.Form();
+  // Commands go through the window's own actions, as a click does, so that
+  // it shows what they leave once they have returned.
+  const auto run = [](ombrix::qt::MainWindow& target, const char* action) {
+    target.findChild<QAction*>(QLatin1String(action))->trigger();
+  };
   save(window, "about");
-  form.Click(ombrix::MenuId::StripTags1);
+  run(window, "StripTags1");
   save(window, "view");
-  form.Click(ombrix::MenuId::Setup1);
+  run(window, "Setup1");
   save(window, "setup");
   window.ShowPage(ombrix::Page::Batch);
-  window.SetLabelText(ombrix::Label::FileCount, "2 of 5 Files Converted");
-  window.SetLabelText(ombrix::Label::FileName, "FileName :concert.html");
+  // As a batch of five leaves the page: what became of each file.
+  window.SetLabelText(ombrix::Label::FileCount, "3 of 5 Files Converted");
+  window.SetLabelText(ombrix::Label::FileName, "All Done");
+  window.SetLabelText(ombrix::Label::Outcome, "3 converted, 1 stopped, 1 failed");
+  window.SetLabelText(ombrix::Label::Problems,
+                      "tickets.html: Cannot open file /home/ann/site/tickets.html (Permission denied)\r\n"
+                      "archive.html: stopped, left as it was");
   save(window, "batch");
   help.ShowContext(100);
   save(*help.Window(), "help");
@@ -102,8 +116,8 @@ int main(int argc, char* argv[]) {
   harvest.show();
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/legacy.html");
   ombrix::qt::AnswerNextFileDialog(&harvest, {QFileInfo(page).absoluteFilePath()});
-  harvest.Form().Click(ombrix::MenuId::TagsFromHTMLFile);
-  harvest.Form().Click(ombrix::MenuId::Setup1);
+  run(harvest, "TagsFromHTMLFile");
+  run(harvest, "Setup1");
   saved = harvest.ListCount(ombrix::TagList::Keep) > 0 && saved;
   save(harvest, "setup-harvest");
   return saved ? 0 : 1;
