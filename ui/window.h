@@ -70,6 +70,8 @@ class Window {
   // Event loop.
   virtual void ProcessEvents() = 0;
   virtual void Pause(int milliseconds) = 0;
+  // Closes the window as agreed: the logic has asked FormCloseQuery first.
+  // Only a close the toolkit starts itself (the close box) still asks it.
   virtual void CloseWindow() = 0;
   virtual void Terminate() = 0;  // ends the application at the loop's next turn
 
