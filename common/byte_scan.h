@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,6 +14,51 @@ namespace ombrix {
 // Fast searches over 8-bit text, sixteen bytes at a time where the
 // processor allows. The strip pass spends most of its time looking for the
 // few bytes that matter, so these carry its speed.
+
+// Sixteen bytes compared at once. A comparison gives a ByteMask, one lane a
+// byte; masks combine with | and & before Bits() turns them into one bit a
+// byte, bit k for byte k. Without SSE2 the same is done byte by byte.
+#if defined(__SSE2__)
+struct ByteMask {
+  __m128i m;
+  ByteMask operator|(ByteMask o) const noexcept { return {_mm_or_si128(m, o.m)}; }
+  ByteMask operator&(ByteMask o) const noexcept { return {_mm_and_si128(m, o.m)}; }
+  std::uint32_t Bits() const noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)); }
+};
+
+struct ByteBlock {
+  static constexpr std::size_t kSize = 16;
+  explicit ByteBlock(const char* p) noexcept : v(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+  ByteMask Eq(char c) const noexcept { return {_mm_cmpeq_epi8(v, _mm_set1_epi8(c))}; }
+  ByteMask Eq(const ByteBlock& o) const noexcept { return {_mm_cmpeq_epi8(v, o.v)}; }
+  void Store(char* to) const noexcept { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v); }
+  __m128i v;
+};
+#else
+struct ByteMask {
+  std::uint32_t m;
+  ByteMask operator|(ByteMask o) const noexcept { return {m | o.m}; }
+  ByteMask operator&(ByteMask o) const noexcept { return {m & o.m}; }
+  std::uint32_t Bits() const noexcept { return m; }
+};
+
+struct ByteBlock {
+  static constexpr std::size_t kSize = 16;
+  explicit ByteBlock(const char* p) noexcept { std::memcpy(b, p, kSize); }
+  ByteMask Eq(char c) const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == c) << k;
+    return {bits};
+  }
+  ByteMask Eq(const ByteBlock& o) const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint32_t>(b[k] == o.b[k]) << k;
+    return {bits};
+  }
+  void Store(char* to) const noexcept { std::memcpy(to, b, kSize); }
+  char b[kSize];
+};
+#endif
 
 // The first byte in [p, end) equal to a, b or c; end when there is none.
 inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, char c) noexcept {
@@ -28,44 +75,20 @@ inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, ch
   return end;
 }
 
-inline const char* FindByte(const char* p, const char* end, char a) noexcept { return FindAnyOf3(p, end, a, a, a); }
-
-// How many readable bytes the *Padded searches need after `end`. They load
-// whole blocks past the end instead of finishing byte by byte, which
-// matters for short lines.
+// How many readable bytes the searches that read whole blocks need after
+// the end of their range. They load whole blocks past the end instead of
+// finishing byte by byte, which matters for short lines.
 constexpr std::size_t kScanSlack = 16;
 
-// FindAnyOf3 for a range followed by kScanSlack readable bytes.
-inline const char* FindAnyOf3Padded(const char* p, const char* end, char a, char b, char c) noexcept {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-  for (; p < end; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
-    if (const int bits = _mm_movemask_epi8(m)) {
-      const char* q = p + __builtin_ctz(static_cast<unsigned>(bits));
+// The first byte in [p, end) equal to a; end when there is none.
+inline const char* FindBytePadded(const char* p, const char* end, char a) noexcept {
+  for (; p < end; p += ByteBlock::kSize) {
+    if (const std::uint32_t bits = ByteBlock(p).Eq(a).Bits()) {
+      const char* q = p + std::countr_zero(bits);
       return q < end ? q : end;
     }
   }
   return end;
-#else
-  return FindAnyOf3(p, end, a, b, c);
-#endif
-}
-
-// Copies n bytes in whole blocks: both sides must have kScanSlack bytes of
-// room past the n, which short runs between tags then copy without a call.
-inline void CopyRun(char* to, const char* from, std::size_t n) noexcept {
-#if defined(__SSE2__)
-  for (std::size_t k = 0; k < n; k += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-#else
-  std::memcpy(to, from, n);
-#endif
-}
-
-inline const char* FindBytePadded(const char* p, const char* end, char a) noexcept {
-  return FindAnyOf3Padded(p, end, a, a, a);
 }
 
 // The first position q in [p, end - 1) where a pair of bytes q[0], q[1]
@@ -101,17 +124,6 @@ inline __m128i PairMask(const char* q, __m128i x, __m128i y) noexcept {
   return _mm_and_si128(_mm_cmpeq_epi8(x0, x), _mm_cmpeq_epi8(x1, y));
 }
 #endif
-
-// The first position q in [p, end - 1) with q[0] == a and q[1] == b.
-inline const char* FindPair(const char* p, const char* end, char a, char b, const char* lo = nullptr) noexcept {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  auto blockBits = [&](const char* q) { return static_cast<unsigned>(_mm_movemask_epi8(PairMask(q, va, vb))); };
-#else
-  auto blockBits = [](const char*) { return 0u; };
-#endif
-  return FindPairWith(p, end, lo, blockBits, [a, b](const char* q) { return q[0] == a && q[1] == b; });
-}
 
 // The first position that may start "<!--", "-->" or a run of two spaces:
 // "<!", "--" or "  ". Callers check the whole marker there.

@@ -46,6 +46,15 @@ bool LineReader::Next(std::string_view& line) {
     const char* last = base + end_;
     const char* stop = FindAnyOf3(from, last, '\n', '\r', '\n');
     if (stop != last) {
+      if (firstBreak_.empty()) {
+        // A CR that ends the bytes read so far may yet be a CR LF.
+        if (*stop == '\r' && stop + 1 == last && !eof_) {
+          scan_ = static_cast<std::size_t>(stop - (base + begin_));
+          Fill();
+          continue;
+        }
+        firstBreak_ = *stop == '\n' ? "\n" : (stop + 1 != last && stop[1] == '\n') ? "\r\n" : "\r";
+      }
       line = std::string_view(base + begin_, static_cast<std::size_t>(stop - (base + begin_)));
       begin_ = static_cast<std::size_t>(stop - base) + 1;
       scan_ = 0;

@@ -21,6 +21,9 @@ class LineReader {
 
   // The next line, valid until the following call; false at the end.
   bool Next(std::string_view& line);
+  // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
+  // no line with a break has been returned, and for a text without any.
+  std::string_view FirstBreak() const noexcept { return firstBreak_; }
 
  private:
   bool Fill();  // reads more bytes; false when the source is exhausted
@@ -32,6 +35,7 @@ class LineReader {
   std::size_t scan_ = 0;  // bytes from begin_ already known to hold no break
   bool eof_ = false;
   bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
+  std::string_view firstBreak_;
 };
 
 // Takes the first line off a text held whole in memory, by the same rules;

@@ -33,4 +33,8 @@ void InsertSorted(std::vector<std::string>& items, std::string_view text) {
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(SortedInsertPosition(items, text)), std::string(text));
 }
 
+void SortAsList(std::vector<std::string>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) { return Less(a, b); });
+}
+
 }  // namespace ombrix

@@ -29,5 +29,8 @@ class TagSet {
 std::size_t SortedInsertPosition(const std::vector<std::string>& items, std::string_view text);
 // Inserts `text` at SortedInsertPosition, as a sorted list box adds an entry.
 void InsertSorted(std::vector<std::string>& items, std::string_view text);
+// Puts the items in the order InsertSorted would give them one by one, in
+// one sort: equal texts keep the order they stand in.
+void SortAsList(std::vector<std::string>& items);
 
 }  // namespace ombrix

@@ -5,14 +5,27 @@
 
 namespace ombrix {
 
+// How a conversion keeps a file's old text.
+enum class BackupMode {
+  Classic,   // under BackupName, replacing an older backup of that name
+  Numbered,  // under NumberedBackupName with the first free number: never replaces one
+  None,      // not at all
+};
+
 // The backup name of a file, in its own folder: the first character after
 // the extension's dot becomes "~" ("page.html" -> "page.~tml"), a lone dot
 // gets "~" appended, and a name without extension gets "~" appended.
 std::string BackupName(std::string_view fileName);
+// "page.html" -> "page.html.~3~" for number 3.
+std::string NumberedBackupName(std::string_view fileName, unsigned number);
+// Whether a name (without folder) is a backup by either scheme: its
+// extension starts with ".~", or it ends with "~".
+bool IsBackupName(std::string_view name);
 
-// Puts the file's complete present text under its backup name, replacing an
-// older backup in one step. The file itself keeps its name and text, so it
-// is never without a complete copy. Fails with an Error naming the backup.
-void BackupFile(const std::string& fileName);
+// Keeps the file's complete present text as its backup by `mode` and returns
+// the backup's name (empty for None). The file itself keeps its name and
+// text, so it is never without a complete copy. Fails with an Error naming
+// the backup.
+std::string BackupFile(const std::string& fileName, BackupMode mode = BackupMode::Classic);
 
 }  // namespace ombrix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,42 +9,76 @@
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "conversion/conversion_run.h"
 
 namespace ombrix {
 
-// Converts one file in place: its old text goes to its backup name, the
-// stripped text replaces it under its own name. The command line, the batch
-// and the command-line tool all convert through here.
-//
-// The file's own name holds its complete old text until the new text is
-// complete and moved over it in one step; a failure at any point leaves the
-// old text there. The new file keeps the old one's permission bits.
-//
-// A conversion shares nothing with any other: conversions of different files
-// may run on different threads at once, each with its own observer.
 enum class ConversionOutcome {
   Converted,  // the new text is under the file's name, the old one in the backup
   Stopped,    // the observer stopped the pass: nothing changed, no backup made
+  Unchanged,  // the run skips unchanged files and this one is: nothing changed
 };
 
+// Converts one file in place: its old text goes to its backup, the stripped
+// text replaces it under its own name. The command line, the batch and the
+// command-line tool all convert through here.
+//
+// The file's own name holds its complete old text until the new text is
+// complete and on disk, then the backup is made and the new text moved over
+// the name in one step; a failure at any point leaves the old text there,
+// and a failure after the backup leaves the backup too. The new file keeps
+// the old one's permission bits and owner. A name that is a symbolic link is
+// converted through: the link stays, its target is converted and backed up
+// beside itself.
+//
+// A conversion shares nothing but its run with any other: conversions of
+// different files may run on different threads at once, each with its own
+// observer.
 class InPlaceConversion {
  public:
-  // Opens the file; fails with "Cannot open file %s" before anything changes.
+  // Opens the file. Fails before anything changes: "Cannot open file %s"
+  // for a name that holds no readable regular file (a FIFO or a device is
+  // refused at once, never waited on), "Cannot create file %s" for a file
+  // this process may not change (a read-only one), ConversionRefused for
+  // one the run refuses (see ConversionRun).
+  InPlaceConversion(std::string fileName, ConversionRun& run);
+  // A conversion that is a run of its own, with classic backups.
   explicit InPlaceConversion(std::string fileName);
+  ~InPlaceConversion();
 
-  // Streams the file through a strip pass by `setup` into a new text beside
-  // it, then backs the file up and moves the new text over its name. A pass
-  // the observer stops before the last line throws the new text away. The
-  // Remove set of the pass is left in `removeSet` when one is given.
+  // Strips the file into a new text beside it, then backs the file up and
+  // moves the new text over its name: Prepare, then Commit. The Remove set
+  // of the pass is left in `removeSet` when one is given. `lineBreak` ends
+  // every output line; empty: the input's first line break, CR LF when it
+  // has none.
   ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
   ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
                         std::string_view lineBreak = "\r\n");
 
+  // The two halves of Run, for many files made durable at once. Prepare
+  // writes the new text beside the file and, given `sync`, leaves putting
+  // it on disk to sync.SyncAll(); it returns Converted when the new text
+  // waits for Commit. A stopped or unchanged file is left as it was.
+  ConversionOutcome Prepare(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
+                            std::string_view lineBreak, FileSync* sync = nullptr);
+  // Once the new text is on disk: the backup, then the new text over the
+  // name. Fails with an Error naming the backup or the file.
+  void Commit();
+
   const std::string& FileName() const noexcept { return fileName_; }
+  // The backup's name once Commit made one.
+  const std::string& BackupFileName() const noexcept { return backup_; }
 
  private:
+  InPlaceConversion(std::string fileName, std::unique_ptr<ConversionRun> ownRun, ConversionRun* run);
+
+  std::unique_ptr<ConversionRun> ownRun_;
+  ConversionRun& run_;
   std::string fileName_;
+  std::string path_;  // the file itself: fileName_, or the end of its links
   InputFile input_;
+  std::optional<AtomicFileWriter> output_;
+  std::string backup_;
 };
 
 }  // namespace ombrix

@@ -60,16 +60,11 @@ std::string_view PrepareLine(std::string_view line, std::string& scratch) {
   const char* const end = p + line.size();
   const char* next = FindPreparationCandidate(p, end, p);
   if (next == end) return line;
-  scratch.resize(PreparedCapacity(line.size()));
+  // Each "<!--" and "-->" may gain a space.
+  scratch.resize(line.size() + line.size() / 3 + 2);
   const char* w = PrepareFrom(p, end, next, scratch.data());
   scratch.resize(static_cast<std::size_t>(w - scratch.data()));
   return scratch;
-}
-
-std::size_t PrepareLineTo(std::string_view line, char* out) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  return static_cast<std::size_t>(PrepareFrom(p, end, FindPreparationCandidate(p, end, p), out) - out);
 }
 
 }  // namespace ombrix

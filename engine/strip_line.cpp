@@ -1,82 +1,13 @@
 #include "engine/strip_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "common/byte_scan.h"
 #include "common/text.h"
 
 namespace ombrix {
-
-namespace {
-// Names of up to seven bytes, folded to capitals, packed with their length
-// into one number: most tag names fit, and a lookup is then a few integer
-// comparisons instead of string comparisons.
-constexpr std::size_t kShortName = 7;
-
-std::uint64_t ShortKey(std::string_view folded) noexcept {
-  std::uint64_t key = static_cast<std::uint64_t>(folded.size()) << 56;
-  for (std::size_t k = 0; k < folded.size(); ++k)
-    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(folded[k])) << (8 * k);
-  return key;
-}
-
-std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-}
-}  // namespace
-
-void TagLookup::Grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  for (const Slot& s : old) {
-    if (s.key == 0) continue;
-    std::size_t k = SlotOf(s.key, slots_.size() - 1);
-    while (slots_[k].key != 0) k = (k + 1) & (slots_.size() - 1);
-    slots_[k] = s;
-  }
-}
-
-void TagLookup::Add(std::string_view name, std::uint8_t list) {
-  std::string folded(name);
-  for (char& c : folded) c = AsciiUpper(c);
-  longest_ = std::max(longest_, folded.size());
-  if (folded.empty()) {
-    emptyName_ |= list;
-  } else if (folded.size() <= kShortName) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    const std::uint64_t key = ShortKey(folded);
-    std::size_t k = SlotOf(key, slots_.size() - 1);
-    while (slots_[k].key != 0 && slots_[k].key != key) k = (k + 1) & (slots_.size() - 1);
-    if (slots_[k].key == 0) ++used_;
-    slots_[k].key = key;
-    slots_[k].lists |= list;
-  } else {
-    auto it = std::lower_bound(long_.begin(), long_.end(), folded,
-                               [](const auto& e, const std::string& k) { return e.first < k; });
-    if (it != long_.end() && it->first == folded)
-      it->second |= list;
-    else
-      long_.insert(it, {std::move(folded), list});
-  }
-}
-
-std::uint8_t TagLookup::FindShort(std::uint64_t key) const noexcept {
-  if (key == 0) return emptyName_;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
-    if (slots_[k].key == key) return slots_[k].lists;
-    if (slots_[k].key == 0) return 0;
-  }
-}
-
-std::uint8_t TagLookup::Find(std::string_view folded) const noexcept {
-  if (folded.size() <= kShortName) return FindShort(ShortKey(folded));
-  auto it = std::lower_bound(long_.begin(), long_.end(), folded,
-                             [](const auto& e, std::string_view k) { return std::string_view(e.first) < k; });
-  return (it != long_.end() && it->first == folded) ? it->second : 0;
-}
 
 LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames) {
   for (const auto& name : removeSet.Names()) names_.Add(name, TagLookup::kRemove);
@@ -84,127 +15,451 @@ LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& 
   removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
 }
 
-// Positions are 0-based here: p[len] is the first padding space. Inlined
-// into the scan loop, where a call per tag would cost as much as its lookup.
-[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, char*& w) {
-  ScanState& s = state;
+namespace {
+constexpr std::size_t kShortName = TagLookup::kShortName;
+
+// Eight bytes as one number, byte k in bits 8k.
+std::uint64_t LoadBytes(const char* p) noexcept {
+  std::uint64_t x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&x, p, sizeof x);
+  } else {
+    for (std::size_t k = 0; k < 8; ++k) x |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+  }
+  return x;
+}
+
+bool EndsWithNbsp(const char* end) noexcept {
+  std::uint32_t letters;  // "nbsp" in any case, the case bits set
+  std::memcpy(&letters, end - 4, 4);
+  letters |= 0x20202020u;
+  return end[-5] == '&' && std::memcmp(&letters, "nbsp", 4) == 0;
+}
+
+bool OpensComment(const char* q) noexcept { return q[0] == '<' && q[1] == '!' && q[2] == '-' && q[3] == '-'; }
+
+// Whether a "-->" starts at q and ends a comment once the line is
+// prepared: one that shares its dashes with a "<!--" (as in "<!-->") is
+// broken up by the space that follows the "<!--". Reads three bytes before q.
+bool EndsComment(const char* q) noexcept {
+  return q[0] == '-' && q[1] == '-' && q[2] == '>' && !OpensComment(q - 2) && !OpensComment(q - 3);
+}
+
+// The first "-->" in [from, end) that ends a comment, or nullptr; whole
+// blocks are read past `end`.
+template <bool kPrepares>
+const char* FindCommentEnd(const char* from, const char* end) noexcept {
+  for (const char* b = from; b < end; b += ByteBlock::kSize) {
+    const ByteBlock block(b), next(b + 1), after(b + 2);
+    for (std::uint32_t bits = (block.Eq('-') & next.Eq('-') & after.Eq('>')).Bits(); bits; bits &= bits - 1) {
+      const char* q = b + std::countr_zero(bits);
+      if (q + 3 > end) return nullptr;
+      if (!kPrepares || EndsComment(q)) return q;
+    }
+  }
+  return nullptr;
+}
+
+// Copies a short line without a call, in overlapping pieces that never read
+// past its end.
+void CopyLine(char* to, const char* from, std::size_t n) noexcept {
+  if (n >= ByteBlock::kSize) {
+    for (std::size_t k = 0; k + ByteBlock::kSize < n; k += ByteBlock::kSize) ByteBlock(from + k).Store(to + k);
+    ByteBlock(from + n - ByteBlock::kSize).Store(to + n - ByteBlock::kSize);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// Where the scan goes on after the removed comment it is in at i: past the
+// comment's "-->", or at len when the line holds none. Nothing happens in a
+// removed comment until the position just before its "-->"; in a line being
+// prepared that is the space put in front of it, so a "-->" right at i ends
+// the comment too.
+template <bool kPrepares>
+std::size_t PastComment(const char* p, std::size_t i, std::size_t len, ScanState& s) noexcept {
+  const char* end = FindCommentEnd<kPrepares>(p + i + (kPrepares ? 0 : 1), p + len);
+  if (!end) return len;
+  s.inComment = false;
+  return static_cast<std::size_t>(end - p) + 3;
+}
+
+// The end of the run of c at i, at most len; p + i must have a block's worth
+// of readable bytes.
+std::size_t RunEnd(const char* p, std::size_t i, std::size_t len, char c) noexcept {
+  for (;;) {
+    const std::uint32_t others = ~ByteBlock(p + i).Eq(c).Bits() | (1u << ByteBlock::kSize);
+    const std::size_t n = static_cast<std::size_t>(std::countr_zero(others));
+    i += n;
+    if (n < ByteBlock::kSize || i >= len) return std::min(i, len);
+  }
+}
+
+// StripLine's writer: the line comes prepared, and the text is the filter's
+// own, not cleaned.
+struct FilterWriter {
+  static constexpr bool kPass = false;
+  char* w;
+
+  void Put(char c) noexcept { *w++ = c; }
+  void PutGt() noexcept { *w++ = '>'; }
+  void PutSemicolon() noexcept { *w++ = ';'; }
+};
+
+// The strip pass's writer. The scan prepares the line as it reads it, and
+// the text is cleaned as it is written, which leaves the same text as
+// cleaning each completed line afterwards.
+struct PassWriter {
+  static constexpr bool kPass = true;
+  char* w;
+  const char* start;
+  const char* nbspFrom;  // after the last "&nbsp;" taken away
+  bool removeNbsp;
+
+  void Put(char c) noexcept {
+    if (c == '>')
+      PutGt();
+    else if (c == ';')
+      PutSemicolon();
+    else
+      *w++ = c;
+  }
+  void Write(const char* text, std::size_t n) noexcept {
+    std::memcpy(w, text, n);
+    w += n;
+  }
+  void PutGt() noexcept {
+    while (w != start && w[-1] == ' ') --w;
+    nbspFrom = std::min<const char*>(nbspFrom, w);
+    *w++ = '>';
+  }
+  void PutSemicolon() noexcept {
+    if (removeNbsp && w - nbspFrom >= 5 && EndsWithNbsp(w)) {
+      w -= 5;
+      nbspFrom = w;
+    } else {
+      *w++ = ';';
+    }
+  }
+};
+}  // namespace
+
+struct LineFilter::Name {
+  std::size_t end;     // where the name ends
+  std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
+  std::size_t unseen;  // where the read stopped looking: no other ">" stands before
+  std::uint8_t lists;  // the lists holding the name
+  // Read at once: a head copies the name as it stands.
+  bool asWritten;
+};
+
+// A name of up to seven bytes, a closing "/" in front included, that ends
+// within one block and holds no ";", no other "/" and, in a line being
+// prepared, no "-" is read and packed at once; any other takes the
+// byte-by-byte read.
+template <bool kPrepares>
+[[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
+  const char* q = p + i + 1;
+  const ByteBlock block(q);
+  const ByteMask stop = block.Eq(' ') | block.Eq('>');
+  ByteMask special = stop | block.Eq('/') | block.Eq(';');
+  if constexpr (kPrepares) special = special | block.Eq('-');
+  const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(q[0] == '/');
+  const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
+  if (end <= kShortName && ((stop.Bits() >> end) & 1)) {
+    const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
+    return {i + 1 + end, block.Eq('>').Bits(), i + 1 + ByteBlock::kSize, names_.FindShort(key), true};
+  }
+  return ReadLongName<kPrepares>(p, i);
+}
+
+template <bool kPrepares>
+[[gnu::noinline]] LineFilter::Name LineFilter::ReadLongName(const char* p, std::size_t i) {
+  // A name longer than every list entry can match none of them, so the read
+  // stops there; a long run of "<" then costs no more than text.
+  const std::size_t longest = names_.Longest();
+  std::uint64_t key = 0;
+  std::size_t nameLen = 0, j = i + 1;
+  for (;; ++j) {
+    const char c = p[j];
+    if (c == ' ' || c == '>') break;
+    // Preparing puts a space in front of a "-->", which ends the name.
+    if (kPrepares && c == '-' && EndsComment(p + j)) break;
+    if (c != '/') {
+      if (nameLen == longest) return {j, 0, j, 0, false};
+      if (nameLen < kShortName)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
+      ++nameLen;
+    }
+    // It puts one after a "<!--" too, which ends the name behind it.
+    if (kPrepares && c == '-' && OpensComment(p + j - 3)) {
+      ++j;
+      break;
+    }
+  }
+  if (nameLen <= kShortName) return {j, 0, j, names_.FindShort(key | (std::uint64_t{nameLen} << 56)), false};
+  return {j, 0, j, FindLongName(p + i + 1, p + j), false};
+}
+
+std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
+  longName_.clear();
+  for (const char* k = from; k != to; ++k)
+    if (*k != '/') longName_.push_back(AsciiUpper(*k));
+  return names_.Find(longName_);
+}
+
+// The position of the ">" that ends the tag whose name was read at i, or
+// len when the line holds none.
+std::size_t LineFilter::TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name) {
+  if (const std::uint32_t gts = name.gts) return i + 1 + static_cast<std::size_t>(std::countr_zero(gts));
+  return name.unseen < len ? static_cast<std::size_t>(FindBytePadded(p + name.unseen, p + len, '>') - p) : len;
+}
+
+namespace {
+// The head of an emptied tag, but for the space after its name, keeps the
+// name's case from the document. A "/" in front of the name closes the tag;
+// one after its first character is a self-closing slash and stays behind it.
+template <typename Out>
+[[gnu::always_inline]] inline void WriteHead(const char* name, const char* end, bool asWritten, Out& out) {
+  out.Put('<');
+  if (asWritten) {
+    std::memcpy(out.w, name, 8);  // at most seven bytes, and the writer has room to spare
+    out.w += end - name;
+  } else {
+    bool front = false, back = false, seen = false;
+    for (const char* k = name; k != end; ++k) {
+      if (*k != '/')
+        seen = true;
+      else
+        (seen ? back : front) = true;
+    }
+    if (front) out.Put('/');
+    for (const char* k = name; k != end; ++k)
+      if (*k != '/') out.Put(*k);
+    if (back) out.Put('/');
+  }
+}
+}  // namespace
+
+// Steps the scan through position i (0-based: p[len] is the first padding
+// space); returns the next position. Inlined into the scan loop, where a
+// call per tag would cost as much as its lookup.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, ScanState& s,
+                                                           Out& out) {
+  std::size_t gt = len;  // the tag's ">", when a name was read
+  bool named = false;
   // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
   if (p[i] == '<' && !s.inComment) {
-    if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-') {
+    if (OpensComment(p + i)) {
       if (removeComments_) s.inComment = true;
     } else {
-      // A name longer than every list entry can match none of them, so the
-      // read stops there; a long run of "<" then costs no more than text.
-      // Short names are packed into their lookup key as they are read.
-      const std::size_t longest = names_.Longest();
-      std::uint64_t key = 0;
-      std::size_t nameLen = 0;
-      bool frontSlash = false, backSlash = false, tooLong = false;
-      std::size_t j = i + 1;
-      for (;; ++j) {
-        const char c = p[j];
-        if (c == ' ' || c == '>') break;
-        if (c == '/') {
-          (nameLen == 0 ? frontSlash : backSlash) = true;
-          continue;
-        }
-        if (nameLen == longest) {
-          tooLong = true;
-          break;
-        }
-        if (nameLen < kShortName)
-          key |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiUpper(c))) << (8 * nameLen);
-        ++nameLen;
-      }
-      if (!tooLong) {
-        std::uint8_t lists;
-        if (nameLen <= kShortName) {
-          lists = names_.FindShort(key | (static_cast<std::uint64_t>(nameLen) << 56));
-        } else {
-          longName_.clear();
-          for (std::size_t k = i + 1; k < j; ++k)
-            if (p[k] != '/') longName_.push_back(AsciiUpper(p[k]));
-          lists = names_.Find(longName_);
-        }
-        // A name in both lists is removed whole: a head without its ">"
-        // would leave broken markup.
-        if (lists & TagLookup::kRemove) {
-          s.skippingTag = true;
-        } else if (lists & TagLookup::kEmpty) {
-          s.emptyingTag = true;
-          // The head keeps the name's case from the document. A "/" in
-          // front of the name closes the tag; one after its first
-          // character is a self-closing slash and stays behind it.
-          *w++ = '<';
-          if (frontSlash) *w++ = '/';
-          for (std::size_t k = i + 1; k < j; ++k)
-            if (p[k] != '/') *w++ = p[k];
-          if (backSlash) *w++ = '/';
-          *w++ = ' ';
-        }
+      const Name name = ReadName<Out::kPass>(p, i);
+      gt = TagEnd(p, i, len, name);
+      named = true;
+      // A name in both lists is removed whole: a head without its ">"
+      // would leave broken markup.
+      if (name.lists & TagLookup::kRemove) {
+        s.skippingTag = true;
+      } else if (name.lists & TagLookup::kEmpty) {
+        s.emptyingTag = true;
+        WriteHead(p + i + 1, p + name.end, name.asWritten, out);
+        out.Put(' ');
       }
     }
   }
-  // Emptying: drop up to the ">", which the copy step then writes. The
-  // padding holds no ">", so a tag open at the line's end stops there.
-  if (s.emptyingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
-    if (p[i] == '>') s.emptyingTag = false;
-  }
-  // Skipping: drop up to and including the ">". What follows is scanned
-  // afresh, so a tag right after a removed one is examined too.
-  if (s.skippingTag) {
-    if (i < len) i = static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
+  // Emptying and skipping drop up to the ">"; the padding holds no ">", so
+  // a tag open at the line's end stops there. The copy step writes an
+  // emptied tag's ">"; what follows a skipped one is scanned afresh, so a
+  // tag right after a removed one is examined too.
+  if (s.emptyingTag || s.skippingTag) {
+    i = named ? gt : static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
     if (p[i] == '>') {
-      s.skippingTag = false;
-      return i + 1;
+      s.emptyingTag = false;
+      if (s.skippingTag) {
+        s.skippingTag = false;
+        return i + 1;
+      }
     }
   }
-  // Comment end: looks at the three characters after i, not at i.
-  if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
-    s.inComment = false;
-    return i + 4;
+  // Comment end: looks at the three characters after i, not at i. Preparing
+  // puts a space in front of every "-->", so none follows a ">", the only
+  // place a line being prepared takes this step inside a comment.
+  if constexpr (!Out::kPass) {
+    if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
+      s.inComment = false;
+      return i + 4;
+    }
   }
   // Copy.
-  if (!s.inComment && p[i] != '\n' && p[i] != '\r') *w++ = p[i];
+  if (!s.inComment && p[i] != '\n' && p[i] != '\r') out.Put(p[i]);
   return i + 1;
+}
+
+// The step of a tag start at i with nothing open; returns the next
+// position, past len when the tag goes on into the next line.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t LineFilter::TagStart(const char* p, std::size_t i, std::size_t len,
+                                                               ScanState& s, Out& out) {
+  if (OpensComment(p + i)) {
+    if (removeComments_) {
+      s.inComment = true;
+      return PastComment<Out::kPass>(p, i + 1, len, s);
+    }
+    if constexpr (Out::kPass) {
+      out.Write("<!-- ", 5);
+      return RunEnd(p, i + 4, len, ' ');
+    }
+    out.Put('<');
+    return i + 1;
+  }
+  const Name name = ReadName<Out::kPass>(p, i);
+  if (!name.lists) {
+    out.Put('<');
+    return i + 1;
+  }
+  const std::size_t gt = TagEnd(p, i, len, name);
+  const bool removed = name.lists & TagLookup::kRemove;
+  if (!removed) {
+    WriteHead(p + i + 1, p + name.end, name.asWritten, out);
+    // Cleaning would take the space after the name away again when the ">"
+    // comes, so the pass leaves it out, and the ">" has nothing to take.
+    if (!Out::kPass || gt == len) out.Put(' ');
+    if (gt < len) *out.w++ = '>';
+  }
+  if (gt < len) return gt + 1;
+  // The tag goes on past the line's end, where a padding space is copied.
+  (removed ? s.skippingTag : s.emptyingTag) = true;
+  out.Put(' ');
+  return len + 1;
+}
+
+// Copies the plain text from i up to the next byte that needs a look, block
+// by block: a "<", CR or LF, and for the pass's writer a ";" and the first
+// of two spaces, of a space and a ">" or of two dashes. Returns that byte's
+// position, or len.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out) {
+  std::size_t k = i;
+  for (;;) {
+    const ByteBlock block(p + k);
+    block.Store(out.w + (k - i));
+    ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
+    if constexpr (Out::kPass) {
+      const ByteBlock next(p + k + 1);
+      const ByteMask space = block.Eq(' ');
+      stops = stops | block.Eq(';') | (block.Eq(next) & (space | block.Eq('-'))) | (space & next.Eq('>'));
+    }
+    if (const std::uint32_t bits = stops.Bits()) {
+      k += static_cast<std::size_t>(std::countr_zero(bits));
+      break;
+    }
+    k += ByteBlock::kSize;
+    if (k >= len) break;
+  }
+  k = std::min(k, len);
+  out.w += k - i;
+  return k;
+}
+
+// Takes a byte CopyText stopped at, other than "<"; returns the next position.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t TextStop(const char* p, std::size_t i, std::size_t len, Out& out) {
+  const char c = p[i];
+  if constexpr (Out::kPass) {
+    if (c == '>') {
+      out.PutGt();
+      return i + 1;
+    }
+    if (c == ';') {
+      out.PutSemicolon();
+      return i + 1;
+    }
+    if (c == ' ') {
+      // A run of spaces shrinks to one, which a ">" after it then takes away.
+      out.Put(' ');
+      return RunEnd(p, i, len, ' ');
+    }
+    if (c == '-') {
+      // A "-->" gets a space in front unless one is there.
+      const char* q = p + i;
+      if (EndsComment(q)) {
+        if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+        out.Write("-->", 3);
+        return i + 3;
+      }
+      // Of a run of dashes, only the last two can start a "-->".
+      const std::size_t to = std::max(i + 1, RunEnd(p, i, len, '-') - 2);
+      out.Write(q, to - i);
+      return to;
+    }
+  }
+  return i + 1;  // CR or LF, never copied
+}
+
+template <typename Out>
+void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
+  if (len == 0) return;  // no position to visit
+  ScanState& s = state;  // the flags change seldom and are read only here
+  std::size_t i = 0;
+  if (s.skippingTag || s.emptyingTag) {
+    // A line that begins inside a tag takes the full step first; after it
+    // only a removed comment can still be open before the line's end.
+    i = Step(p, 0, len, s, out);
+    if (s.inComment && i < len) i = PastComment<Out::kPass>(p, i, len, s);
+  } else if (s.inComment) {
+    i = PastComment<Out::kPass>(p, 0, len, s);
+  } else if (Out::kPass && p[0] == ' ' && p[1] == ' ') {
+    // Indentation, the commonest run of spaces, shrinks without a search.
+    i = TextStop(p, 0, len, out);
+  }
+  while (i < len) {
+    // A ">" at the start of the text may take spaces written before it.
+    if (p[i] != '<' && (!Out::kPass || p[i] != '>')) {
+      i = CopyText(p, i, len, out);
+      if (i == len) break;
+    }
+    i = p[i] == '<' ? TagStart(p, i, len, s, out) : TextStop(p, i, len, out);
+  }
 }
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {
   padded_.assign(line);
   padded_.append(kPadding + kScanSlack, ' ');
-  StripPadded(padded_.data(), line.size(), result);
+  FilterWriter out{out_.Room(Room(line.size()))};
+  char* const start = out.w;
+  Scan(padded_.data(), line.size(), out);
+  result.append(start, static_cast<std::size_t>(out.w - start));
 }
 
-void LineFilter::StripPadded(const char* p, std::size_t len, std::string& result) {
-  // Every emptied head is at most one longer than the text it replaces, so
-  // twice the line is room enough; the scan then writes through a pointer.
-  char* const start = out_.Room(2 * len + 2 * kPadding + kScanSlack);
-  char* w = start;
-  std::size_t i = 0;
-  while (i < len) {
-    const ScanState& s = state;
-    if (!s.inComment && !s.skippingTag && !s.emptyingTag) {
-      // Plain text: copy the run up to the next "<", dropping CR and LF.
-      const std::size_t j = static_cast<std::size_t>(FindAnyOf3Padded(p + i, p + len, '<', '\r', '\n') - p);
-      CopyRun(w, p + i, j - i);
-      w += j - i;
-      i = j;
-      if (i >= len) break;
-      if (p[i] != '<') {
-        ++i;
-        continue;
-      }
-    } else if (s.inComment && !s.skippingTag && !s.emptyingTag) {
-      // Nothing happens inside a removed comment until the position just
-      // before its "-->".
-      const std::size_t q = std::string_view(p, len).find("-->", i + 1);
-      if (q == std::string_view::npos) break;
-      i = q - 1;
-    }
-    i = Step(p, i, len, w);
-  }
-  result.append(start, static_cast<std::size_t>(w - start));
+void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending) {
+  const std::size_t len = line.size();
+  if (len == 0) return;
+  char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
+  std::memset(p - kLead, 0, kLead);
+  CopyLine(p, line.data(), len);
+  std::memset(p + len, ' ', kPadding + kScanSlack);
+  char* const start = pending.Room(Room(len));
+  char* const end = start + pending.View().size();
+  PassWriter out{end, start, end, removeNbsp};
+  Scan(p, len, out);
+  pending.SetSize(static_cast<std::size_t>(out.w - start));
+}
+
+void PendingText::Grow(std::size_t size) {
+  const std::size_t capacity = std::max(size, 2 * capacity_);
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 }  // namespace ombrix

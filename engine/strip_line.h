@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "common/byte_scan.h"
 #include "common/scratch_buffer.h"
 #include "common/tag_set.h"
+#include "engine/tag_lookup.h"
 
 namespace ombrix {
 
@@ -20,33 +21,24 @@ struct ScanState {
   void Clear() { inComment = skippingTag = emptyingTag = false; }
 };
 
-// The names of the Remove and Empty lists in one table, compared without
-// regard to ASCII case, so each tag costs one lookup for both lists.
-class TagLookup {
+// The strip pass's pending text: filtered text not yet handed out, which
+// the filter writes onto and cleans as it grows.
+class PendingText {
  public:
-  enum : std::uint8_t { kRemove = 1, kEmpty = 2 };
-
-  void Add(std::string_view name, std::uint8_t list);
-  // The lists holding `folded`, which must already be in capitals.
-  std::uint8_t Find(std::string_view folded) const noexcept;
-  // The same for a name of up to seven bytes packed as its key: byte k of
-  // the name in bits 8k, its length in the top byte.
-  std::uint8_t FindShort(std::uint64_t key) const noexcept;
-  std::size_t Longest() const noexcept { return longest_; }
+  std::string_view View() const noexcept { return {data_.get(), size_}; }
+  void Clear() noexcept { size_ = 0; }
+  // Room for `more` bytes after the text, which is kept.
+  char* Room(std::size_t more) {
+    if (size_ + more > capacity_) Grow(size_ + more);
+    return data_.get();
+  }
+  void SetSize(std::size_t size) noexcept { size_ = size; }
 
  private:
-  struct Slot {
-    std::uint64_t key = 0;  // 0 marks a free slot; no name of one byte or more packs to 0
-    std::uint8_t lists = 0;
-  };
-  void Grow();
+  void Grow(std::size_t size);
 
-  // Short names in an open-addressing table, the empty name beside it.
-  std::vector<Slot> slots_ = std::vector<Slot>(16);
-  std::size_t used_ = 0;
-  std::uint8_t emptyName_ = 0;
-  std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
-  std::size_t longest_ = 0;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 // The line filter: drops tags of the Remove set, rewrites tags of the Empty
@@ -54,27 +46,47 @@ class TagLookup {
 // set. It knows tags only by "<", ">", "/" and spaces; quotes mean nothing.
 class LineFilter {
  public:
-  // The scan reads up to this far past a line's end, where it finds spaces.
-  static constexpr std::size_t kPadding = 10;
-
   LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
 
   // Scans one prepared line and appends its filtered text to `result`.
   void StripLine(std::string_view line, std::string& result);
-  // The same for a line of `len` bytes at `p` that kPadding spaces follow,
-  // and then kScanSlack more readable bytes.
-  void StripPadded(const char* p, std::size_t len, std::string& result);
+  // The strip pass's scan, all in one pass over the line: prepares a
+  // document line, filters it and writes the text onto `pending`, cleaning
+  // it there. A ">" takes away the spaces in front of it, and with
+  // `removeNbsp` the ";" that completes an "&nbsp;" of this line's text
+  // takes the whole "&nbsp;" away.
+  void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending);
 
   ScanState state;
 
  private:
-  // Steps the scan through position i; returns the next position.
-  std::size_t Step(const char* p, std::size_t i, std::size_t len, char*& w);
+  // The scan reads up to this far past a line's end, where it finds spaces,
+  // and a block further; a line being prepared also up to kLead bytes in
+  // front of it.
+  static constexpr std::size_t kPadding = 10, kLead = 4;
+  // Room the scan may write for a line of `len` bytes: preparing adds a
+  // space to at most every third byte, and an emptied head is at most one
+  // byte longer than the text it replaces.
+  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack; }
+
+  struct Name;
+  template <typename Out>
+  void Scan(const char* p, std::size_t len, Out& out);
+  template <typename Out>
+  std::size_t Step(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
+  template <typename Out>
+  std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
+  template <bool kPrepares>
+  Name ReadName(const char* p, std::size_t i);
+  template <bool kPrepares>
+  Name ReadLongName(const char* p, std::size_t i);
+  std::uint8_t FindLongName(const char* from, const char* to);
+  static std::size_t TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name);
 
   TagLookup names_;
   bool removeComments_ = false;
   std::string padded_, longName_;
-  ScratchBuffer out_;
+  ScratchBuffer line_, out_;
 };
 
 }  // namespace ombrix

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/scratch_buffer.h"
 #include "common/tag_set.h"
 #include "engine/strip_line.h"
 
@@ -23,29 +22,45 @@ class StripPass {
 
   // Takes the next document line. Returns true when it completes an output
   // line, which `out` then views until the next call.
-  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out);
+  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out) {
+    if (emitted_) {
+      pending_.Clear();
+      emitted_ = false;
+    }
+    filter_.StripDocumentLine(line, removeNbsp, pending_);
+    return !filter_.state.emptyingTag && EmitPending(out);
+  }
   // Ends the pass: the text of an emptied tag still open after the last
   // line is cleaned like any line and, unless blank, becomes the last
   // output line. Returns true when it does; `out` then views it.
-  bool Finish(std::string_view& out);
+  bool Finish(std::string_view& out) {
+    if (emitted_) {
+      pending_.Clear();
+      emitted_ = false;
+    }
+    return EmitPending(out);
+  }
 
   const ScanState& State() const noexcept { return filter_.state; }
-  // Text held back while an emptied tag is still open.
-  std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_; }
+  // Text held back while an emptied tag is still open, already cleaned as
+  // far as its lines go.
+  std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_.View(); }
 
  private:
-  // Cleans the pending text as one output line; false when it is blank.
-  bool EmitPending(std::string_view& out);
+  // Hands out the pending text as one output line; false when it is blank,
+  // as a text of one or two spaces is too.
+  bool EmitPending(std::string_view& out) {
+    const std::string_view text = pending_.View();
+    if (text.empty()) return false;
+    emitted_ = true;  // the pending text is consumed either way
+    if (text.size() <= 2 && text.find_first_not_of(' ') == std::string_view::npos) return false;
+    out = text;
+    return true;
+  }
 
   LineFilter filter_;
-  ScratchBuffer prepared_;
-  std::string filtered_, pending_;
-  bool emitted_ = false;  // pending_ holds the line last handed out
+  PendingText pending_;
+  bool emitted_ = false;  // the pending text is the line last handed out
 };
-
-// Removes every "&nbsp;", matched without regard to case, left to right.
-void RemoveNbsp(std::string& text);
-// Deletes every space that stands in front of a ">", whole runs included.
-void DeleteSpacesBeforeGt(std::string& text);
 
 }  // namespace ombrix

@@ -27,11 +27,20 @@ void HarvestPass::ClearRawTag() {
 void HarvestPass::Collect(std::string_view name) {
   std::size_t hash = name.size();
   for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
-  std::string& slot = recent_[hash % recent_.size()];
+  const std::size_t index = hash % recent_.size();
+  std::string& slot = recent_[index];
   // The empty slot never stands for the empty name, which goes to the set.
-  if (!name.empty() && slot == name) return;
+  if (!name.empty() && slot == name) {
+    if (counts_) ++*recentCounts_[index];
+    return;
+  }
   tagSet_.Add(name);
   slot = name;
+  if (counts_) {
+    std::size_t& count = (*counts_)[slot];
+    ++count;
+    recentCounts_[index] = &count;
+  }
 }
 
 void HarvestPass::CollectTagsFromLine(std::string_view line) {
@@ -94,21 +103,35 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
   }
 }
 
-void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer) {
+namespace {
+void StartFromLists(const TagSetup& lists, TagSet& tagSet) {
   tagSet.Clear();
   for (const auto* list : {&lists.keep, &lists.remove, &lists.empty})
     for (const auto& name : *list) tagSet.Add(name);
+}
 
-  const FileText file(fileName);
+void Scan(const FileText& file, TagSet& tagSet, PassObserver& observer, TagCounts* counts) {
   observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
-
-  HarvestPass pass(tagSet);
+  HarvestPass pass(tagSet, counts);
   std::string scratch;
   std::string_view rest = file.Text(), line;
   for (std::size_t n = 0; TakeLine(rest, line);) {
     pass.CollectTagsFromLine(PrepareLine(line, scratch));
     if (!FinishLine(observer, n)) break;
   }
+}
+}  // namespace
+
+void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer) {
+  StartFromLists(lists, tagSet);
+  const FileText file(fileName);
+  Scan(file, tagSet, observer, nullptr);
+}
+
+void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer,
+                 TagCounts* counts) {
+  StartFromLists(lists, tagSet);
+  Scan(file, tagSet, observer, counts);
 }
 
 }  // namespace ombrix

@@ -1,21 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
+#include "harvest/file_text.h"
 
 namespace ombrix {
+
+// How often a harvest met each name, by the name as it was found.
+using TagCounts = std::unordered_map<std::string, std::size_t>;
 
 // The scan state of one harvest, carried from line to line. The scan is
 // plain text: it knows tags, "<!--" and "-->", not attributes, quotes or
 // scripts, so malformed markup gives odd names rather than errors.
 class HarvestPass {
  public:
-  explicit HarvestPass(TagSet& tagSet) : tagSet_(tagSet) {}
+  // Counts every name it meets in `counts`, when given.
+  explicit HarvestPass(TagSet& tagSet, TagCounts* counts = nullptr) : tagSet_(tagSet), counts_(counts) {}
 
   // Scans one prepared line, adding the names it completes to the tag set.
   void CollectTagsFromLine(std::string_view line);
@@ -37,9 +44,11 @@ class HarvestPass {
   std::string rawName_;
   std::size_t rawNameFrom_ = 0;
   TagSet& tagSet_;
+  TagCounts* counts_;
   // Names already in the set, by a hash of their bytes: most names recur
   // all through a file, and a hit spares the binary search.
   std::array<std::string, 64> recent_;
+  std::array<std::size_t*, 64> recentCounts_{};
   std::string line_;  // the line being scanned, padded for look-ahead
 };
 
@@ -50,5 +59,9 @@ class HarvestPass {
 // point after every 100th; a stop it asks for ends the harvest after the
 // line in hand. Fails with "Cannot open file %s" before any report.
 void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer);
+// The same over a text already read, counting every name in `counts` when
+// given.
+void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer,
+                 TagCounts* counts = nullptr);
 
 }  // namespace ombrix

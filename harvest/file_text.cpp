@@ -1,12 +1,13 @@
 #include "harvest/file_text.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <new>
 
+#include "common/error.h"
 #include "common/file_io.h"
+#include "common/text.h"
 
 namespace ombrix {
 
@@ -29,13 +30,18 @@ char* Allocate(std::size_t size) {
 
 FileText::FileText(const std::string& fileName) {
   InputFile in(fileName);
-  struct stat st {};
   // One byte more than the file's length, so the read that finds the end
   // needs no larger buffer; the buffer grows only for a file growing now.
-  std::size_t capacity = 64 * 1024;
-  if (::fstat(in.Descriptor(), &st) == 0 && st.st_size > 0) capacity = static_cast<std::size_t>(st.st_size) + 1;
+  const auto size = in.Facts().size;
+  ReadAll(in.Source(), size > 0 ? static_cast<std::size_t>(size) + 1 : 64 * 1024);
+}
+
+FileText::FileText(int fd, const std::string& name) {
+  ReadAll(DescriptorSource(fd, Format(kCannotOpenFile, name)), 64 * 1024);
+}
+
+void FileText::ReadAll(const std::function<std::size_t(char*, std::size_t)>& read, std::size_t capacity) {
   bytes_.reset(Allocate(capacity));
-  auto read = in.Source();
   while (const std::size_t n = read(bytes_.get() + size_, capacity - size_)) {
     size_ += n;
     if (size_ == capacity) {

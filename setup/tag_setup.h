@@ -22,4 +22,9 @@ std::optional<TagSetup> LoadTagSetup(const std::string& fileName);
 // item holding CR or LF is refused before the file is touched.
 void SaveTagSetup(const TagSetup& setup, const std::string& fileName);
 
+// The text of a new tag setup file that holds the three lists, as
+// SaveTagSetup writes it into a file that does not exist yet. Refuses an
+// item holding CR or LF as SaveTagSetup does.
+std::string TagSetupText(const TagSetup& setup);
+
 }  // namespace ombrix

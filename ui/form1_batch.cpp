@@ -42,6 +42,8 @@ std::string Count(std::size_t n, std::string_view what) { return std::to_string(
 
 void TForm1::ConvertBatch(const std::vector<std::string>& files) {
   BusyScope busy(*this);
+  // No file of the batch may replace a backup that an earlier one made.
+  ConversionRun run;
   const std::string total = std::to_string(files.size());
   BatchTally tally;
   window_.SetLabelText(Label::Outcome, "");
@@ -60,7 +62,7 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.SetStatusText(2, shownName);
       // Opening is the load: a file that cannot be read fails before its
       // backup is made.
-      InPlaceConversion conversion(file);
+      InPlaceConversion conversion(file, run);
       window_.SetLabelText(Label::FileName, shownName);
       window_.ProcessEvents();
       window_.Pause(kPausePerFile);

@@ -16,7 +16,7 @@ for input in "$dir"/*.in; do
   if [[ -f "$dir/$name.args" ]]; then
     while IFS= read -r line || [[ -n $line ]]; do args+=("$line"); done <"$dir/$name.args"
   fi
-  if "$tool" --no-setup --lf "${args[@]}" <"$input" >"$work/out" 2>"$work/err" && cmp -s "$work/out" "$dir/$name.out"; then
+  if "$tool" --no-setup --eol=lf "${args[@]}" <"$input" >"$work/out" 2>"$work/err" && cmp -s "$work/out" "$dir/$name.out"; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
@@ -32,7 +32,7 @@ check() {
   local name=$1 expected=$2
   shift 2
   local got
-  got=$("$tool" --no-setup --lf "$@" <"$work/in" | wc -c)
+  got=$("$tool" --no-setup --eol=lf "$@" <"$work/in" | wc -c)
   if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
     passed=$((passed + 1))
   else
@@ -51,13 +51,20 @@ check unclosed-removed-tag 0 --remove font
 check unclosed-comment 2 --remove '<!--'
 { printf '<td'; for i in $(seq 20000); do printf '\nwidth=%d' "$i"; done; printf '>x\n'; } >"$work/in"
 check emptied-tag-over-many-lines 6 --empty td
+# 16 MB lines of tag starts, of unended comments and of a nameless tag.
+head -c 8388608 /dev/zero | sed 's/\x0/<a/g' >"$work/in"
+check run-of-tag-starts 16777216 --remove a  # the last "<a" is a whole name: one space
+head -c 4194304 /dev/zero | sed 's/\x0/<!--/g' >"$work/in"
+check run-of-unended-comments 0 --remove '<!--'
+{ printf '<'; head -c 8388608 /dev/zero | sed 's/\x0/ \//g'; } >"$work/in"
+check nameless-tag-of-many-slashes 0 --remove ''
 
 # The harvester over inputs that re-take a tag's name at every space or run
 # one tag over a huge line.
 harvest() {
   local name=$1 expected=$2
   local got
-  got=$("$tool" --no-setup --lf --harvest "$work/in" | wc -l)
+  got=$("$tool" --no-setup --eol=lf --harvest "$work/in" | wc -l)
   if [[ ${PIPESTATUS[0]:-0} == 0 && $got == "$expected" ]]; then
     passed=$((passed + 1))
   else
@@ -69,6 +76,18 @@ harvest() {
 harvest harvest-unnamed-tag-with-many-spaces 1
 { printf '<'; head -c 3000000 /dev/zero | tr '\0' 'a'; printf ' <b x'; head -c 3000000 /dev/zero | tr '\0' 'c'; printf '>\n'; } >"$work/in"
 harvest harvest-huge-tags 2
+seq -f '<t%06g>' 200000 >"$work/in"
+harvest harvest-200000-names 200000
+
+# A setup of 100,000 entries read and written again.
+{ printf '[RemoveTags]\n'; seq 0 99999 | sed 's/.*/& =n&/'; } >"$work/big.tag"
+got=$("$tool" -s "$work/big.tag" --save-setup - | grep -c '=n')
+if [[ $got == 100000 ]]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "case setup-of-100000-entries failed: $got entries written, expected 100000"
+fi
 
 echo "$passed passed, $failed failed"
 [[ $failed == 0 ]]

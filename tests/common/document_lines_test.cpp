@@ -10,18 +10,20 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Reads `text` through a reader whose source hands out `step` bytes at a
-// time into a buffer of `chunk`, so breaks land on every boundary.
+// A source that hands out `text` `step` bytes at a time, so breaks land on
+// every boundary.
+LineReader::Source InSteps(const std::string& text, std::size_t step) {
+  return [&text, step, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
+    const std::size_t n = std::min({cap, step, text.size() - pos});
+    std::memcpy(buf, text.data() + pos, n);
+    pos += n;
+    return n;
+  };
+}
+
+// Reads `text` in steps of `step` bytes into a buffer of `chunk`.
 Lines ReadInSteps(const std::string& text, std::size_t step, std::size_t chunk, bool nulEndsText = false) {
-  std::size_t pos = 0;
-  LineReader reader(
-      [&](char* buf, std::size_t cap) {
-        const std::size_t n = std::min({cap, step, text.size() - pos});
-        std::memcpy(buf, text.data() + pos, n);
-        pos += n;
-        return n;
-      },
-      nulEndsText, chunk);
+  LineReader reader(InSteps(text, step), nulEndsText, chunk);
   Lines lines;
   std::string_view line;
   while (reader.Next(line)) lines.emplace_back(line);
@@ -60,6 +62,22 @@ TEST(DocumentLines, InPlaceAndStreamedSplitsAgree) {
     ASSERT_EQ(SplitLines(text), expected) << testing::PrintToString(text);
     ASSERT_EQ(CountLines(text), expected.size()) << testing::PrintToString(text);
   }
+}
+
+// The break of the first line is known as soon as that line is, also when
+// its CR and LF arrive in different reads.
+TEST(DocumentLines, ReaderTellsTheFirstLineBreak) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},       {"a", ""},        {"a\nb\r\n", "\n"},  {"a\r\nb\n", "\r\n"}, {"ab\rc\r\n", "\r"},
+      {"ab\r", "\r"}, {"\r\n", "\r\n"}, {"abc\r\n", "\r\n"},
+  };
+  for (const auto& [text, expected] : cases)
+    for (std::size_t step : {1, 2, 3, 4}) {
+      LineReader reader(InSteps(text, step), false, 16);
+      std::string_view line;
+      reader.Next(line);
+      EXPECT_EQ(reader.FirstBreak(), expected) << testing::PrintToString(text) << " in steps of " << step;
+    }
 }
 
 TEST(DocumentLines, LinesLongerThanTheBufferGrowIt) {

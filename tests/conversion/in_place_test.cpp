@@ -1,18 +1,17 @@
 #include "conversion/in_place.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <filesystem>
 #include <thread>
 
 #include "common/error.h"
 #include "conversion/backup.h"
+#include "support/read_only.h"
 #include "support/recording_observer.h"
 #include "support/temp_dir.h"
 
@@ -20,13 +19,19 @@ namespace ombrix {
 namespace {
 
 TEST(BackupName, ReplacesTheFirstCharacterAfterTheDot) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"page.html", "page.~tml"},   {"page.htm", "page.~tm"},
-      {"page.shtml", "page.~html"}, {"a.b.c", "a.b.~"},
-      {"x.h", "x.~"},               {"name.", "name.~"},
-      {"readme", "readme~"},        {R"(docs.old\readme)", R"(docs.old\readme~)"},
-      {"dir.d/page", "dir.d/page~"}};
+  const std::pair<const char*, const char*> cases[] = {{"page.html", "page.~tml"},
+                                                       {"page.htm", "page.~tm"},
+                                                       {"page.shtml", "page.~html"},
+                                                       {"a.b.c", "a.b.~"},
+                                                       {"x.h", "x.~"},
+                                                       {"name.", "name.~"},
+                                                       {"readme", "readme~"},
+                                                       {R"(docs.old\readme)", R"(docs.old\readme~)"},
+                                                       {"dir.d/page", "dir.d/page~"}};
   for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
+  EXPECT_EQ(NumberedBackupName("dir/page.html", 12), "dir/page.html.~12~");
+  for (const char* backup : {"page.~tml", "x.~", "readme~", "page.html.~3~"}) EXPECT_TRUE(IsBackupName(backup));
+  for (const char* page : {"page.html", "a~b.html", "x.h"}) EXPECT_FALSE(IsBackupName(page));
 }
 
 class InPlaceTest : public test::TempDirTest {
@@ -150,29 +155,116 @@ TEST_F(InPlaceTest, NoBackupMeansTheFileIsUntouched) {
   EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
 }
 
-// Makes the test folder refuse new files: by permissions for an ordinary
-// user, by the immutable attribute for root, who ignores permissions.
-bool LockFolder(const std::string& dir, bool lock) {
-  if (::geteuid() != 0) return ::chmod(dir.c_str(), lock ? 0555 : 0755) == 0;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = lock ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
-
 TEST_F(InPlaceTest, AnUnwritableFolderChangesNothing) {
   WriteBytes("page.html", "<b>x</b>\n");
-  if (!LockFolder(dir_.string(), true)) GTEST_SKIP() << "cannot make a folder unwritable here";
+  if (!test::SetReadOnly(dir_.string(), true)) GTEST_SKIP() << "cannot make a folder unwritable here";
   ExpectFailure("page.html", "Cannot create file " + Path("page.html"));
-  LockFolder(dir_.string(), false);
+  test::SetReadOnly(dir_.string(), false);
   EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
   EXPECT_FALSE(Exists("page.~tml"));
+}
+
+}  // namespace
+}  // namespace ombrix
+
+namespace ombrix {
+namespace {
+
+TEST_F(InPlaceTest, ASymbolicLinkIsConvertedThroughAndStays) {
+  std::filesystem::create_directory(dir_ / "real");
+  WriteBytes("real/page.html", "<b>x</b>\n");
+  std::filesystem::create_symlink("real/page.html", dir_ / "link.htm");
+  std::filesystem::create_symlink("link.htm", dir_ / "chain.html");
+  setup.remove = {"b"};
+  EXPECT_EQ(Convert("chain.html"), ConversionOutcome::Converted);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "chain.html"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.htm"));
+  EXPECT_EQ(ReadBytes("real/page.html"), "x\r\n");
+  EXPECT_EQ(ReadBytes("real/page.~tml"), "<b>x</b>\n");
+  EXPECT_FALSE(Exists("chain.~tml") || Exists("link.~tm"));
+}
+
+TEST_F(InPlaceTest, AFileItMayNotChangeIsRefusedUntouched) {
+  WriteBytes("page.html", "<b>x</b>\n");
+  if (!test::SetReadOnly(Path("page.html"), true)) GTEST_SKIP() << "cannot make a file read-only here";
+  ExpectFailure("page.html", "Cannot create file " + Path("page.html"));
+  test::SetReadOnly(Path("page.html"), false);
+  EXPECT_EQ(ReadBytes("page.html"), "<b>x</b>\n");
+  EXPECT_FALSE(Exists("page.~tml"));
+}
+
+// Helper files are named so that they fit wherever the file's name does.
+TEST_F(InPlaceTest, NamesOfAnyLengthTheFolderHoldsConvert) {
+  const std::string name = std::string(245, 'n') + ".html";
+  WriteBytes(name, "<b>x</b>\n");
+  setup.remove = {"b"};
+  EXPECT_EQ(Convert(name), ConversionOutcome::Converted);
+  EXPECT_EQ(ReadBytes(name), "x\r\n");
+  EXPECT_EQ(ReadBytes(std::string(245, 'n') + ".~tml"), "<b>x</b>\n");
+}
+
+TEST_F(InPlaceTest, AFileWhoseNameIsItsOwnBackupNameIsRefused) {
+  for (const char* name : {"page.~tml", "x.~"}) {
+    WriteBytes(name, "<b>x</b>\n");
+    EXPECT_THROW(Convert(name), ConversionRefused) << name;
+    EXPECT_EQ(ReadBytes(name), "<b>x</b>\n");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+}
+
+// A conversion cut short after its backup leaves the backup a hard link of
+// the file; the retry must not leave its helper link behind (the fixture
+// checks).
+TEST_F(InPlaceTest, ARetryAfterABackupLeavesNoHelperBehind) {
+  WriteBytes("page.html", "<b>x</b>\n");
+  std::filesystem::create_hard_link(dir_ / "page.html", dir_ / "page.~tml");
+  setup.remove = {"b"};
+  EXPECT_EQ(Convert("page.html"), ConversionOutcome::Converted);
+  EXPECT_EQ(ReadBytes("page.html"), "x\r\n");
+  EXPECT_EQ(ReadBytes("page.~tml"), "<b>x</b>\n");
+}
+
+TEST_F(InPlaceTest, ARunNeverReplacesABackupOneOfItsFilesMade) {
+  std::filesystem::create_directory(dir_ / "d");
+  for (const char* name : {"d/x.h", "d/x.c", "d/p.html", "d/readme", "d/readme~"}) WriteBytes(name, name);
+  std::filesystem::create_symlink("p.html", dir_ / "d" / "link.html");
+  ConversionRun run;
+  PassObserver quiet;
+  const auto convert = [&](const std::string& name) { return InPlaceConversion(Path(name), run).Run(setup, quiet); };
+  const auto refusal = [&](const std::string& name) -> std::string {
+    try {
+      convert(name);
+    } catch (const ConversionRefused& e) {
+      return e.detail();
+    }
+    return "converted";
+  };
+  convert("d/x.h");
+  EXPECT_EQ(refusal("d/x.c"), "its backup x.~ is that of " + Path("d/x.h") + ", converted earlier in this run");
+  convert("d/p.html");
+  EXPECT_EQ(refusal("d/./p.html"), "it is " + Path("d/p.html") + ", converted earlier in this run");
+  EXPECT_EQ(refusal("d/link.html"), "it is " + Path("d/p.html") + ", converted earlier in this run");
+  EXPECT_EQ(refusal("d/p.html"), "it was converted earlier in this run");
+  convert("d/readme");
+  EXPECT_EQ(refusal("d/readme~"), "it is the backup of " + Path("d/readme") + ", converted earlier in this run");
+  EXPECT_EQ(ReadBytes("d/x.~"), "d/x.h");
+  EXPECT_EQ(ReadBytes("d/x.c"), "d/x.c");
+
+  // Numbered backups are never shared.
+  ConversionRun numbered(BackupMode::Numbered);
+  InPlaceConversion(Path("d/x.c"), numbered).Run(setup, quiet);
+  EXPECT_EQ(ReadBytes("d/x.c.~1~"), "d/x.c");
+}
+
+TEST_F(InPlaceTest, AFifoIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path("pipe.html").c_str(), 0644), 0);
+  try {
+    Convert("pipe.html");
+    ADD_FAILURE() << "converted a FIFO";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("pipe.html"));
+    EXPECT_EQ(e.detail(), "it is a FIFO, not a regular file");
+  }
 }
 
 }  // namespace

@@ -128,13 +128,51 @@ TEST(StripPass, RemovedTagsLeaveNothingAndSelfClosingTagsStaySo) {
   ExpectOutputs(cases);
 }
 
+// The pass prepares each line while it filters it: comment markers that
+// end a tag's name, a "<!--" whose dashes a "-->" shares, runs of dashes,
+// runs of spaces before a ">" or an "&nbsp;", and an emptied tag's lines
+// joined.
+TEST(StripPass, PreparesEachLineAsItScansIt) {
+  const PassCase cases[] = {
+      {{}, {"a"}, false, {"<a-->b"}, {"<a>b"}},
+      {{"b"}, {}, false, {"<b-->c"}, {"c"}},
+      {{}, {"x<!--"}, false, {"<x<!-->y"}, {"<x<!-->y"}},
+      {{"<!--"}, {}, false, {"a<!---->b"}, {"ab"}},
+      {{}, {}, false, {"a<!---->b", "a  -->b", "--->", "<!--->"}, {"a<!-- -->b", "a -->b", "- -->", "<!-- ->"}},
+      {{}, {}, false, {"a------>b", "<!-------->", "x ----- y"}, {"a---- -->b", "<!-- ---- -->", "x ----- y"}},
+      {{"<!--"}, {}, false, {"x<!-- a", "-->y"}, {"x", "y"}},
+      {{"<!--"}, {}, false, {"x<!-- a <!-->", "b -->c"}, {"x", "c"}},
+      {{}, {"p"}, true, {"  <p  class=x  >a  &nbsp;  >"}, {" <p>a>"}},
+      {{}, {"td"}, false, {"    <TD", "   WIDTH=5   >x"}, {" <TD>x"}},
+  };
+  ExpectOutputs(cases);
+}
+
+// Tag names at the edges of the scan's quick read, in every case: seven
+// and eight bytes, a closing slash before a seven-byte name, names that run
+// past sixteen bytes, and names holding ";", "-" or a slash further in.
+TEST(StripPass, ReadsNamesOfEveryLengthAlike) {
+  const Lines lists[] = {{"caption", "TD", "x;y", "a-b", "blockquote", "sixteenbytesname"}, {}};
+  const Lines document = {"<CAPTION x>t</Caption>",
+                          "<captions><captio>",
+                          "</td><//td><td/><tD;x>",
+                          "<x;Y z>&nbsp;<x;y>",
+                          "<a-b><A-B c>",
+                          "<BlockQuote cite=u>q</blockquote >",
+                          "<SixteenBytesName><sixteenbytesnamex>"};
+  for (const Lines& remove : lists)
+    for (const Lines& empty : lists)
+      for (const bool nbsp : {false, true})
+        EXPECT_EQ(RunPass(remove, empty, nbsp, document), test::ReferenceStripPass(document, remove, empty, nbsp));
+}
+
 // Generated documents of markup fragments through the whole pass, against
 // the naive rendering of the same rules.
 TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
   std::mt19937 rng(7);
-  const char* pieces[] = {"<",     ">",     "</",   "<!--", "-->", "  ", " ",    "a",     "b",  "&nbsp;",
-                          "&NBSP", "<a",    "<b>",  "<!-",  "x",   "=",  "\r",   "<br/>", "-",  "<td width=5>",
-                          "<p",    "font>", "\t",   "/",    "!",   "-->x"};
+  const char* pieces[] = {"<",     ">",     "</",  "<!--", "-->", "  ",  " ",  "a",     "b", "&nbsp;",
+                          "&NBSP", "<a",    "<b>", "<!-",  "x",   "=",   "\r", "<br/>", "-", "<td width=5>",
+                          "<p",    "font>", "\t",  "/",    "!",   "-->x"};
   // Tags that follow a removed one, slashes after a name, "<!-" that opens
   // no comment, and a list holding names of the other lists.
   const char* shapes[] = {"<CENTER>", "<FONT size=2>", "</FONT>", "<b/r>", "</b class=x>", "<!-b>", "<p/>"};

@@ -100,13 +100,13 @@ for op in open read write fsync link rename close; do
 done
 
 # A full disk: a small file system that holds the page and its backup link
-# but not the new text.
+# but not the new text, which CR LF breaks make longer than the old.
 dir="$work/disk"
 mkdir "$dir"
 if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=256k tmpfs "$dir" 2>/dev/null; then
-  { printf '<html>\r\n'; for i in $(seq 4000); do printf '<FONT>line %04d of the old text</FONT>\r\n' "$i"; done; } >"$dir/page.html"
+  { printf '<html>\n'; for i in $(seq 4000); do printf '<FONT>line %04d of the old text</FONT>\n' "$i"; done; } >"$dir/page.html"
   cp "$dir/page.html" "$work/page.orig"
-  "$tool" --no-setup -i --remove b "$dir/page.html" 2>"$work/err"
+  "$tool" --no-setup -i --eol=crlf "$dir/page.html" 2>"$work/err"
   status=$?
   if ((status == 1)) && cmp -s "$dir/page.html" "$work/page.orig" && grep -q "$dir/page.html: " "$work/err"; then
     passed=$((passed + 1))

@@ -1,22 +1,28 @@
-// The harvester over any lines: every name it collects is a name form (no
-// lower-case letters, no spaces, "/" or ">"), or the comment marker.
+// The harvester over any prepared lines, checked after every line against
+// the plain position-by-position scan: the same open tag and comment, and
+// in the end the same names.
 #include <cstdlib>
+#include <tuple>
 
 #include "common/document_lines.h"
 #include "common/tag_set.h"
 #include "engine/line_preparation.h"
 #include "harvest/collect_tags.h"
+#include "support/reference_harvest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ombrix::TagSet names;
   ombrix::HarvestPass pass(names);
+  ombrix::test::PlainHarvestScan plain;
   std::string scratch;
-  for (const auto& line : ombrix::SplitLines({reinterpret_cast<const char*>(data), size}))
-    pass.CollectTagsFromLine(ombrix::PrepareLine(line, scratch));
-  for (const auto& name : names.Names()) {
-    if (name == "<!--") continue;
-    for (const char c : name)
-      if ((c >= 'a' && c <= 'z') || c == ' ' || c == '/' || c == '>') std::abort();
+  for (const auto& raw : ombrix::SplitLines({reinterpret_cast<const char*>(data), size})) {
+    const std::string line(ombrix::PrepareLine(raw, scratch));
+    pass.CollectTagsFromLine(line);
+    plain.Line(line);
+    if (std::tie(pass.InTag, pass.InComment, pass.TagName, pass.RawTag) !=
+        std::tie(plain.inTag, plain.inComment, plain.tagName, plain.rawTag))
+      std::abort();
   }
+  if (names.Names() != plain.names.Names()) std::abort();
   return 0;
 }

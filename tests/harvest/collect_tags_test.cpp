@@ -8,6 +8,7 @@
 #include "common/document_lines.h"
 #include "common/error.h"
 #include "support/recording_observer.h"
+#include "support/reference_harvest.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -125,58 +126,13 @@ TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyReport) {
   EXPECT_EQ(tagSet.Names(), Names{"FONT"});
 }
 
-// The scan as plainly as it can be written, one position at a time with
-// 1-based positions, against which the scanner's shortcuts are checked.
-struct PlainScan {
-  bool inTag = false, inComment = false;
-  std::string tagName, rawTag;
-  TagSet names;
-
-  void Line(std::string line) {
-    if (inTag || inComment) line = " " + line;
-    const std::size_t len = line.size();
-    line += "   ";
-    auto at = [&](std::size_t i) { return i <= line.size() ? line[i - 1] : '\0'; };
-    for (std::size_t i = 1; i <= len; ++i) {
-      if (at(i) == '<' && !inComment) {
-        if (at(i + 1) == '!' && at(i + 2) == '-' && at(i + 3) == '-') {
-          inComment = true;
-          tagName.clear();
-        } else {
-          inTag = true;
-          tagName.clear();
-          rawTag.clear();
-        }
-        ++i;
-      }
-      if (inComment && at(i + 1) == '-' && at(i + 2) == '-' && at(i + 3) == '>') {
-        names.Add("<!--");
-        inComment = false;
-      }
-      if (inTag) {
-        rawTag += at(i);
-        if ((at(i) == ' ' || at(i) == '>' || rawTag == "<--") && tagName.empty()) {
-          for (char c : rawTag)
-            if (c != ' ' && c != '/' && c != '>') tagName += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-          names.Add(tagName);
-        }
-        if (at(i) == '>') {
-          tagName.clear();
-          rawTag.clear();
-          inTag = false;
-        }
-      }
-    }
-  }
-};
-
 TEST(HarvestPass, AgreesWithThePlainScanOnRandomLines) {
   std::mt19937 random(11);
   const std::string alphabet = "<<>>!--  abB/\tx";
   for (int doc = 0; doc < 2000; ++doc) {
     TagSet tagSet;
     HarvestPass pass(tagSet);
-    PlainScan plain;
+    test::PlainHarvestScan plain;
     for (int n = 0; n < 8; ++n) {
       std::string line(random() % 30, ' ');
       for (char& c : line) c = alphabet[random() % alphabet.size()];

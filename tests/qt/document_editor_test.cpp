@@ -99,7 +99,7 @@ class DocumentEditorTest : public QObject {
   void unreadableBytesAndControlsShowVisibly() {
     const QString text = u"a"_qs + QChar(0xDCE9) + QChar(0) + u"\tb"_qs;
     EditorLineLayout layout(text, QFont(), QPalette());
-    QCOMPARE(layout.Layout().text(), u"aE9\u2400\tb"_qs);
+    QCOMPARE(layout.Layout().text(), u"aE9^@\tb"_qs);
     QCOMPARE(layout.ShownPosition(2), 3);
     QCOMPARE(layout.Column(2), qsizetype(1));  // inside the escape's digits: its nearer end
     editor->SetLines({"a\xe9z"});

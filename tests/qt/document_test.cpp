@@ -118,7 +118,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     AnswerNextFileDialog(this, {dir.filePath("in.html")});
     window->Form().Click(MenuId::OpenHTML1);
     QCOMPARE(child<DocumentEditor>("Memo1")->Text(), shown);
-    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("Charset : ") + charset);
+    QCOMPARE(child<QLabel>("CharsetPanel")->text(), charset);
 
     AnswerNextFileDialog(this, {dir.filePath("out.html")});
     window->Form().Click(MenuId::SaveMemo);

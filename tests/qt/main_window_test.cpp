@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -61,7 +62,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     // The file name reaches the charset, which ends the bar.
     QVERIFY(child<QLabel>("Panel2")->geometry().right() + 10 > child<QLabel>("CharsetPanel")->geometry().left());
     QVERIFY(child<QLabel>("CharsetPanel")->geometry().right() > window->statusBar()->width() - 30);
-    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("Charset : UTF-8"));
+    QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("UTF-8"));
 
     const std::pair<const char*, const char*> labels[] = {
         {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
@@ -220,16 +221,20 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
       }
     };
     Qt::CursorShape cursor = Qt::ArrowCursor;
+    bool progressShown = false;
     QTimer::singleShot(0, this, [&] {
       check(wrongDuring, true);
       if (QApplication::overrideCursor()) cursor = QApplication::overrideCursor()->shape();
+      progressShown = child<QProgressBar>("WorkProgress")->isVisible();
     });
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);
     check(wrongAfter, false);
     QCOMPARE(wrongDuring, QStringList());
     QCOMPARE(wrongAfter, QStringList());
     QCOMPARE(cursor, Qt::BusyCursor);
+    QVERIFY(progressShown);
     QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!child<QProgressBar>("WorkProgress")->isVisible());
   }
 
   void theStatusPanelsGrowWithTheirText() {

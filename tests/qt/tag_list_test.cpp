@@ -119,6 +119,17 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(edit1().isEmpty(), keep != Names({"BODY", "TABLE", "TD"}));
   }
 
+  void theKeyboardAloneMovesATag() {
+    window->Form().Click(ombrix::MenuId::About1);
+    window->Form().Click(ombrix::MenuId::Setup1);  // as Alt+V, S does
+    QListWidget* keep = child<QListWidget>("ListBox1");
+    QCOMPARE(QApplication::focusWidget(), keep);
+    QTest::keyClick(keep, Qt::Key_Down);  // from the first entry, current on taking the focus
+    QCOMPARE(edit1(), QStringLiteral("TABLE"));
+    QTest::keyClick(keep, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window->ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
+  }
+
   void eachListsMenuOffersTheMovesWithTheirKeys() {
     QListWidget* remove = child<QListWidget>("ListBox2");
     QStringList shown;

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "common/error.h"
+#include "support/read_only.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -137,6 +138,28 @@ TEST_F(TagSetupTest, FailedSaveLeavesTheOldFileWhole) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("no-folder/a.tag"));
   }
+}
+
+TEST_F(TagSetupTest, SaveWritesThroughALinkAndRefusesAReadOnlyFile) {
+  std::filesystem::create_directory(dir_ / "setups");
+  WriteBytes("setups/site.tag", "[KeepTags]\n0=A\n");
+  std::filesystem::create_symlink("setups/site.tag", dir_ / "link.tag");
+  SetLists({}, {"FONT"}, {});
+  Save("link.tag");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.tag"));
+  EXPECT_EQ(LoadTagSetup(Path("setups/site.tag"))->remove, Names{"FONT"});
+
+  const std::string before = ReadBytes("setups/site.tag");
+  if (!test::SetReadOnly(Path("setups/site.tag"), true)) GTEST_SKIP() << "cannot make a file read-only here";
+  SetLists({}, {"B"}, {});
+  try {
+    Save("link.tag");
+    ADD_FAILURE() << "replaced a read-only setup";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + Path("link.tag"));
+  }
+  test::SetReadOnly(Path("setups/site.tag"), false);
+  EXPECT_EQ(ReadBytes("setups/site.tag"), before);
 }
 
 }  // namespace

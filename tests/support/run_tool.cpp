@@ -31,7 +31,8 @@ ToolResult RunStripTool(const std::vector<std::string>& args, const std::string&
   std::ofstream(io / "in", std::ios::binary) << input;
   std::string cmd = "cd ";
   cmd += Quote(folder);
-  cmd += " && ";
+  // A run that hangs (on a FIFO, say) ends with status 124 instead.
+  cmd += " && timeout -k 5 60 ";
   cmd += Quote(OMBRIX_STRIP_EXE);
   for (const auto& a : args) {
     cmd += ' ';

@@ -11,7 +11,8 @@ struct ToolResult {
 };
 
 // Runs the built ombrix-strip with `args` (each passed as one argument,
-// shell-quoted) in `folder`, feeding `input` on standard input.
+// shell-quoted) in `folder`, feeding `input` on standard input. A run that
+// lasts a minute is ended: its status is then 124.
 ToolResult RunStripTool(const std::vector<std::string>& args, const std::string& input = {},
                         const std::string& folder = ".");
 

@@ -165,5 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"DuringItsPass", 2, false, "0 converted, 1 stopped, 0 failed, 1 not started"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// x.h and x.c share the backup name x.~: the second must not replace the
+// only copy of the first one's old text.
+TEST_F(BatchTest, ALaterFileNeverReplacesABackupAnEarlierOneMade) {
+  WriteBytes("x.h", kPage);
+  WriteBytes("x.c", "<FONT>c</FONT>\n");
+  RunBatch({"x.h", "x.c"});
+  EXPECT_EQ(ReadBytes("x.h"), kStripped);
+  EXPECT_EQ(ReadBytes("x.~"), kPage);
+  EXPECT_EQ(ReadBytes("x.c"), "<FONT>c</FONT>\n");
+  ASSERT_EQ(window.errors.size(), 1u);
+  EXPECT_NE(window.errors[0].find("x.~"), std::string::npos) << window.errors[0];
+}
+
 }  // namespace
 }  // namespace ombrix

@@ -49,8 +49,9 @@ EditorLineLayout::EditorLineLayout(const QString& text, const QFont& font, const
       mark(static_cast<int>(shown.size()), 2, escapeFormat);
       shown += EscapeDigits(u);
     } else if ((u < 0x20 && u != u'\t') || u == 0x7F) {
-      mark(static_cast<int>(shown.size()), 1, controlFormat);
-      shown += QChar(u == 0x7F ? char16_t(0x2421) : char16_t(0x2400 + u));
+      mark(static_cast<int>(shown.size()), 2, controlFormat);
+      shown += QLatin1Char('^');
+      shown += QChar(u ^ 0x40);
     } else {
       shown += QChar(u);
     }

@@ -11,8 +11,8 @@ namespace ombrix::qt {
 // How one line of the editor is drawn. The shown text differs from the
 // line's text in two ways, both so that nothing in a page is invisible: a
 // byte escape shows as its two hex digits on a tinted ground ("E9"), a
-// control character as its Unicode control picture. Tabs stop every eight
-// columns.
+// control character in caret notation, dimmed ("^@" for NUL). Tabs stop
+// every eight columns.
 class EditorLineLayout {
  public:
   EditorLineLayout(const QString& text, const QFont& font, const QPalette& palette);

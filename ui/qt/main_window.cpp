@@ -303,15 +303,17 @@ void MainWindow::createStatusBar() {
     bar->addPermanentWidget(panel, last ? 1 : 0);
     panels_[i] = panel;
   }
+  // While work is under way it shares the file name's room.
   workText_ = new StatusPanel(QString(), 0, bar);
   workText_->setObjectName(QStringLiteral("WorkText"));
   workText_->setFrameStyle(QFrame::NoFrame);
+  workText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   workBar_ = new QProgressBar(bar);
   workBar_->setObjectName(QStringLiteral("WorkProgress"));
   workBar_->setTextVisible(false);
-  workBar_->setMaximumWidth(120);
+  workBar_->setFixedWidth(100);
   workBar_->setMaximumHeight(panels_[0]->sizeHint().height());
-  bar->addPermanentWidget(workText_);
+  bar->addPermanentWidget(workText_, 1);
   bar->addPermanentWidget(workBar_);
   workText_->hide();
   workBar_->hide();
@@ -323,7 +325,7 @@ void MainWindow::createStatusBar() {
 
 void MainWindow::showCharset() {
   const CharsetChoice& charset = memo_->Document().Charset();
-  charsetPanel_->setText(tr("Charset : %1").arg(ToQt(charset.name)));
+  charsetPanel_->setText(ToQt(charset.name));
   const char* why = charset.reason == CharsetReason::Declared  ? "as the page declares"
                     : charset.reason == CharsetReason::Utf8    ? "as the text is UTF-8"
                     : charset.reason == CharsetReason::Guessed ? "as guessed from the text"
@@ -375,6 +377,7 @@ void MainWindow::forward(const std::function<void()>& handler) {
   form_->Guard(handler);
   --depth_;
   if (depth_ == 0) {
+    drawProgress();  // the last figure of a pass, without waiting for the next draw
     endWork();
     updateBusyState();
   }

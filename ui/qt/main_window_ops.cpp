@@ -231,7 +231,16 @@ void MainWindow::Terminate() { requestEnd(); }
 
 void MainWindow::SetCaption(std::string_view text) { setWindowTitle(ToQt(text)); }
 
-void MainWindow::ShowPage(Page page) { pages_->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::ShowPage(Page page) {
+  pages_->setCurrentIndex(static_cast<int>(page));
+  // The keyboard follows the page: its first control takes the focus,
+  // unless a control of the page holds it already.
+  QWidget* first = page == Page::View    ? static_cast<QWidget*>(memo_)
+                   : page == Page::Setup ? static_cast<QWidget*>(setup_->List(TagList::Keep))
+                                         : nullptr;
+  const QWidget* focus = QApplication::focusWidget();
+  if (first && !(focus && pages_->currentWidget()->isAncestorOf(focus))) first->setFocus();
+}
 
 void MainWindow::SetButtonDown(ToolButton button, bool down) {
   groupedButtons_[button == ToolButton::ViewHtml ? 0 : 1]->setChecked(down);

@@ -82,21 +82,18 @@ int main(int argc, char* argv[]) {
 
   bool saved = true;
   auto save = [&](QWidget& widget, const char* name) {
-    // The progress figure is drawn a few times a second: let it show.
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Long enough for the window's deferred drawing (a pass's last figure).
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     saved = widget.grab().save(folder.filePath(QLatin1String(name) + QLatin1String(".png"))) && saved;
   };
-  // Commands go through the window's own actions, as a click does, so that
-  // it shows what they leave once they have returned.
-  const auto run = [](ombrix::qt::MainWindow& target, const char* action) {
-    target.findChild<QAction*>(QLatin1String(action))->trigger();
-  };
+  // Commands go in as a user's do, through the window's menu items.
+  const auto trigger = [](QWidget& w, const char* item) { w.findChild<QAction*>(QLatin1String(item))->trigger(); };
   save(window, "about");
-  run(window, "StripTags1");
+  trigger(window, "StripTags1");
   save(window, "view");
-  run(window, "Setup1");
+  trigger(window, "Setup1");
   save(window, "setup");
   window.ShowPage(ombrix::Page::Batch);
   // As a batch of five leaves the page: what became of each file.
@@ -116,8 +113,8 @@ int main(int argc, char* argv[]) {
   harvest.show();
   const QString page = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/legacy.html");
   ombrix::qt::AnswerNextFileDialog(&harvest, {QFileInfo(page).absoluteFilePath()});
-  run(harvest, "TagsFromHTMLFile");
-  run(harvest, "Setup1");
+  trigger(harvest, "TagsFromHTMLFile");
+  trigger(harvest, "Setup1");
   saved = harvest.ListCount(ombrix::TagList::Keep) > 0 && saved;
   save(harvest, "setup-harvest");
   return saved ? 0 : 1;

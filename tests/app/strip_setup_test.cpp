@@ -36,8 +36,9 @@ class StripToolSetup : public test::TempDirTest {
 
 TEST_F(StripToolSetup, SetupFileDrivesTheStripAndOptionsAddToIt) {
   WriteBytes("s.tag", "[RemoveTags]\n0=font\n[EmptyTags]\n0=td\n");
-  const auto withSetup = RunStripTool({"--setup", Path("s.tag"), "--remove", "b", "--lf"}, kPage);
-  const auto byHand = RunStripTool({"--no-setup", "--remove", "font", "--remove", "b", "--empty", "td", "--lf"}, kPage);
+  const auto withSetup = RunStripTool({"--setup", Path("s.tag"), "--remove", "b", "--eol=lf"}, kPage);
+  const auto byHand =
+      RunStripTool({"--no-setup", "--remove", "font", "--remove", "b", "--empty", "td", "--eol=lf"}, kPage);
   EXPECT_EQ(withSetup.status, 0) << withSetup.err;
   EXPECT_EQ(withSetup.out, byHand.out);
   EXPECT_EQ(withSetup.out.find("FONT"), std::string::npos) << withSetup.out;
@@ -48,7 +49,7 @@ TEST_F(StripToolSetup, SetupFileDrivesTheStripAndOptionsAddToIt) {
 // survive, also where removed tags stand side by side ("<CENTER><FONT ...>").
 TEST_F(StripToolSetup, TheShippedExampleLosesEveryTagOfItsRemoveList) {
   const std::string examples = OMBRIX_EXAMPLES_DIR;
-  const auto r = RunStripTool({"--setup", examples + "/legacy.tag", "--lf"}, ReadBytes(examples + "/legacy.html"));
+  const auto r = RunStripTool({"--setup", examples + "/legacy.tag", "--eol=lf"}, ReadBytes(examples + "/legacy.html"));
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* gone : {"<CENTER", "<FONT", "</FONT", "<META", "<!--"})
     EXPECT_EQ(r.out.find(gone), std::string::npos) << gone << " in\n" << r.out;
@@ -67,19 +68,36 @@ TEST_F(StripToolSetup, NamedSetupThatDoesNotExistIsAnError) {
 }
 
 TEST_F(StripToolSetup, HarvestPrintsTheKeepListAndLeavesStandardInputAlone) {
-  const auto r = RunStripTool({"--harvest", Path("page.html"), "--lf"}, "<ZZZ>from standard input\n");
+  const auto r = RunStripTool({"--harvest", Path("page.html"), "--eol=lf"}, "<ZZZ>from standard input\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, HarvestedNames());
 
   const auto missing = RunStripTool({"--harvest", Path("missing.html")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("Cannot open file " + Path("missing.html")), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err, "ombrix-strip: " + Path("missing.html") + ": No such file or directory\n");
+}
+
+TEST_F(StripToolSetup, HarvestReadsStandardInputAndCountsMostFrequentFirst) {
+  const auto fromInput = RunStripTool({"--harvest", "-"}, kPage);
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, HarvestedNames());
+
+  const auto counted =
+      RunStripTool({"--harvest=-", "--count"}, "<b>x</b><i>y</i><B>z</b><p>\n<!-- a --><i>w</i><!-- b -->\n");
+  // End tags count for their names; equal counts keep the Keep list's order.
+  EXPECT_EQ(counted.out, "B\t4\nI\t4\n<!--\t2\nP\t1\n");
+}
+
+TEST_F(StripToolSetup, SaveSetupToStandardOutputWritesTheFileText) {
+  const auto r = RunStripTool({"--no-setup", "--remove", "font", "--remove", "B", "--empty", "td", "--save-setup=-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "[RemoveTags]\r\n0 =B\r\n1 =font\r\n[EmptyTags]\r\n0 =td\r\n");
 }
 
 TEST_F(StripToolSetup, HarvestEmptiesTheSetupAndSaveSetupWritesTheResult) {
   WriteBytes("s.tag", "[KeepTags]\n0=OLD\n[RemoveTags]\n0=OLD\n[EmptyTags]\n0=OLD\n");
   const auto r = RunStripTool({"--setup", Path("s.tag"), "--remove", "font", "--harvest", Path("page.html"),
-                               "--save-setup", Path("out.tag"), "--lf"},
+                               "--save-setup", Path("out.tag"), "--eol=lf"},
                               "<ZZZ>from standard input\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, HarvestedNames());
@@ -110,11 +128,11 @@ TEST_F(StripToolSetup, DefaultSetupComesFromBesideTheProgram) {
   WriteBytes("ombrix.tag", "[RemoveTags]\n0=i\n");
   WriteBytes("in.html", "<b>x</b> <i>y</i>\n");
   auto run = [&](const std::string& options) {
-    const std::string cmd = "cd '" + dir_.string() + "' && bin/ombrix-strip --lf " + options + " <in.html >out.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && bin/ombrix-strip --eol=lf " + options + " <in.html >out.txt";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return ReadBytes("out.txt");
   };
-  EXPECT_EQ(run(""), RunStripTool({"--no-setup", "--remove", "b", "--lf"}, "<b>x</b> <i>y</i>\n").out);
+  EXPECT_EQ(run(""), RunStripTool({"--no-setup", "--remove", "b", "--eol=lf"}, "<b>x</b> <i>y</i>\n").out);
   EXPECT_EQ(run("--no-setup"), "<b>x</b> <i>y</i>\n");
 }
 

@@ -1,0 +1,230 @@
+#include "app/strip_options.h"
+
+#include <getopt.h>
+
+#include <ostream>
+
+#include "common/version.h"
+
+namespace ombrix::strip {
+
+namespace {
+constexpr const char* kUsage =
+    "Usage: ombrix-strip [OPTION]... [FILE]...\n"
+    "Strip HTML tags by a tag setup: each FILE goes to standard output, in order,\n"
+    "unless -i is given. With no FILE, or when FILE is -, read standard input.\n"
+    "\n"
+    "  -i, --in-place          convert each FILE in place instead, keeping its old text\n"
+    "                          as a backup; a file the strip leaves as it is stays\n"
+    "                          untouched\n"
+    "      --backup=CONTROL    with -i: classic (page.html -> page.~tml, the default),\n"
+    "                          numbered (page.html.~1~, ~2~ ...: never replaces one),\n"
+    "                          none\n"
+    "  -r, --recursive         FILE may be a folder: walk it and take the files whose\n"
+    "                          extension is .html, .htm, .shtml or .shtm in any case,\n"
+    "                          never a backup; symbolic links met on the way are not\n"
+    "                          followed\n"
+    "      --include=GLOB      with -r: take the files whose names match GLOB instead\n"
+    "                          (repeatable)\n"
+    "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
+    "      --check             write nothing; list the files the strip would change,\n"
+    "                          and exit with status 1 if there is any\n"
+    "      --eol=keep|crlf|lf  line breaks of the output: keep (the default) takes the\n"
+    "                          input's first line break, CR LF when it has none\n"
+    "  -s, --setup=FILE        load the three lists from the tag setup FILE\n"
+    "      --no-setup          do not load the default setup\n"
+    "      --remove=NAME       add NAME to the Remove list (repeatable; may be empty)\n"
+    "      --empty=NAME        add NAME to the Empty list (repeatable)\n"
+    "      --nbsp              remove every \"&nbsp;\"\n"
+    "      --harvest=FILE      empty the lists, then print the names of the tags FILE\n"
+    "                          uses, one per line, in the Keep list's order, and keep\n"
+    "                          them in the Keep list; FILE may be - for standard input\n"
+    "      --count             with --harvest: add a tab and how often each name\n"
+    "                          occurs, most frequent first\n"
+    "      --save-setup=FILE   write the lists as they stand into FILE (- for standard\n"
+    "                          output)\n"
+    "  -v, --verbose           name the setup loaded, report every file (converted,\n"
+    "                          unchanged, failed) on standard error, then a summary\n"
+    "  -q, --quiet             print no messages but errors\n"
+    "  -h, --help              show this help and exit\n"
+    "      --version           show the version and exit\n"
+    "\n"
+    "The lists are built in this order, whatever the order of the options: the\n"
+    "setup (--setup, else the default \"ombrix.tag\" beside the program, in\n"
+    "$XDG_CONFIG_HOME/ombrix or in $XDG_CONFIG_DIRS), the harvest, --remove and\n"
+    "--empty; then --save-setup writes them. --harvest and --save-setup are\n"
+    "actions of their own: without FILE they do not read standard input.\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when any file failed (or, with --check,\n"
+    "would change), 2 for a usage error or a --setup file that does not exist.\n";
+
+// Codes of the options that have no short form.
+enum LongOnly {
+  kBackup = 256,
+  kInclude,
+  kCheck,
+  kEol,
+  kNoSetup,
+  kRemove,
+  kEmpty,
+  kNbsp,
+  kHarvest,
+  kCount,
+  kSaveSetup,
+  kShowVersion
+};
+
+constexpr option kOptions[] = {
+    {"in-place", no_argument, nullptr, 'i'},
+    {"backup", required_argument, nullptr, kBackup},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"include", required_argument, nullptr, kInclude},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"check", no_argument, nullptr, kCheck},
+    {"eol", required_argument, nullptr, kEol},
+    {"setup", required_argument, nullptr, 's'},
+    {"no-setup", no_argument, nullptr, kNoSetup},
+    {"remove", required_argument, nullptr, kRemove},
+    {"empty", required_argument, nullptr, kEmpty},
+    {"nbsp", no_argument, nullptr, kNbsp},
+    {"harvest", required_argument, nullptr, kHarvest},
+    {"count", no_argument, nullptr, kCount},
+    {"save-setup", required_argument, nullptr, kSaveSetup},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kShowVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+struct UsageError {
+  std::string text;
+};
+
+// `value` must be one of `choices`; returns its index.
+std::size_t Choice(const char* option, std::string_view value, std::initializer_list<std::string_view> choices) {
+  std::size_t i = 0;
+  for (const auto choice : choices) {
+    if (value == choice) return i;
+    ++i;
+  }
+  std::string text = "invalid argument '" + std::string(value) + "' for '--" + option + "'; valid arguments are:";
+  for (const auto choice : choices) text += " '" + std::string(choice) + "'";
+  throw UsageError{text};
+}
+
+unsigned Jobs(std::string_view value) {
+  unsigned n = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9' || n > 10000) throw UsageError{"invalid number of jobs '" + std::string(value) + "'"};
+    n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value.empty() || n == 0) throw UsageError{"invalid number of jobs '" + std::string(value) + "'"};
+  return n;
+}
+
+void SetOnce(std::optional<std::string>& slot, const char* option, const char* value) {
+  if (slot) throw UsageError{std::string("option '--") + option + "' given twice"};
+  slot = value;
+}
+
+// Options that mean nothing in the company they are in.
+void CheckCombination(const Options& opt, bool backupGiven) {
+  if (opt.setup && opt.noSetup) throw UsageError{"options '--setup' and '--no-setup' exclude each other"};
+  if (opt.inPlace && opt.check) throw UsageError{"options '--in-place' and '--check' exclude each other"};
+  if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
+  if (!opt.includes.empty() && !opt.recursive) throw UsageError{"option '--include' needs '--recursive'"};
+  if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
+}
+}  // namespace
+
+std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  Options opt;
+  bool backupGiven = false;
+  // getopt's own messages name the program as argv[0] does.
+  char name[] = "ombrix-strip";
+  struct Restore {
+    char** argv;
+    char* given;
+    ~Restore() { argv[0] = given; }
+  } restore{argv, argv[0]};
+  argv[0] = name;
+  optind = 0;  // a fresh parse, also when called again
+  try {
+    for (int c; (c = getopt_long(argc, argv, "irj:s:vqh", kOptions, nullptr)) != -1;) {
+      switch (c) {
+        case 'i':
+          opt.inPlace = true;
+          break;
+        case 'r':
+          opt.recursive = true;
+          break;
+        case 'j':
+          opt.jobs = Jobs(optarg);
+          break;
+        case 's':
+          SetOnce(opt.setup, "setup", optarg);
+          break;
+        case 'v':
+          opt.verbosity = Verbosity::Verbose;
+          break;
+        case 'q':
+          opt.verbosity = Verbosity::Quiet;
+          break;
+        case 'h':
+          out << kUsage;
+          return 0;
+        case kShowVersion:
+          out << "ombrix-strip " << kVersion << '\n' << kVersionNotice;
+          return 0;
+        case kBackup:
+          opt.backup = static_cast<BackupMode>(Choice("backup", optarg, {"classic", "numbered", "none"}));
+          backupGiven = true;
+          break;
+        case kInclude:
+          opt.includes.emplace_back(optarg);
+          break;
+        case kCheck:
+          opt.check = true;
+          break;
+        case kEol: {
+          constexpr std::string_view kBreaks[] = {{}, "\r\n", "\n"};
+          opt.lineBreak = kBreaks[Choice("eol", optarg, {"keep", "crlf", "lf"})];
+          break;
+        }
+        case kNoSetup:
+          opt.noSetup = true;
+          break;
+        case kRemove:
+          opt.remove.emplace_back(optarg);
+          break;
+        case kEmpty:
+          opt.empty.emplace_back(optarg);
+          break;
+        case kNbsp:
+          opt.nbsp = true;
+          break;
+        case kHarvest:
+          SetOnce(opt.harvest, "harvest", optarg);
+          break;
+        case kCount:
+          opt.count = true;
+          break;
+        case kSaveSetup:
+          SetOnce(opt.saveSetup, "save-setup", optarg);
+          break;
+        default:
+          throw UsageError{};  // getopt has said what is wrong
+      }
+    }
+    CheckCombination(opt, backupGiven);
+  } catch (const UsageError& e) {
+    if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';
+    err << "Try 'ombrix-strip --help' for more information.\n";
+    return 2;
+  }
+  for (int i = optind; i < argc; ++i) opt.files.emplace_back(argv[i]);
+  return opt;
+}
+
+}  // namespace ombrix::strip

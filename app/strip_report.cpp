@@ -1,0 +1,73 @@
+#include "app/strip_report.h"
+
+#include <iostream>
+#include <new>
+
+#include "common/error.h"
+#include "common/text.h"
+#include "conversion/conversion_run.h"
+
+namespace ombrix::strip {
+
+namespace {
+constexpr const char* kOutcomeWords[] = {"stripped", "converted", "unchanged", "would change", "failed"};
+}  // namespace
+
+std::string Reason(const std::string& file, const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "out of memory";
+  const auto* error = dynamic_cast<const Error*>(&e);
+  std::string text = e.what();
+  if (!error) return text;
+  const std::string& detail = error->detail();
+  if (dynamic_cast<const ConversionRefused*>(&e)) return detail;
+  if (text == Format(kCannotOpenFile, file)) return detail.empty() ? "cannot open" : detail;
+  if (text == Format(kCannotCreateFile, file) || text == Format(kUnableToWrite, file))
+    text = "cannot write";
+  else if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (!detail.empty()) text += ": " + detail;
+  return text;
+}
+
+void Reporter::Line(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  std::cerr << "ombrix-strip: " << text << '\n';
+}
+
+void Reporter::FileFailed(const std::string& file, const std::exception& e) {
+  Line(file + ": " + Reason(file, e));
+  FileDone(file, FileOutcome::Failed);
+}
+
+void Reporter::Failed(std::string_view text) { Line(text); }
+
+void Reporter::Note(std::string_view text) {
+  if (verbosity_ == Verbosity::Verbose) Line(text);
+}
+
+void Reporter::FileDone(const std::string& file, FileOutcome outcome, std::string_view backup) {
+  {
+    std::lock_guard lock(mutex_);
+    ++counts_[static_cast<std::size_t>(outcome)];
+  }
+  if (outcome == FileOutcome::Failed || verbosity_ != Verbosity::Verbose) return;
+  std::string text = file + ": " + kOutcomeWords[static_cast<std::size_t>(outcome)];
+  if (!backup.empty()) text += " (backup " + std::string(backup) + ")";
+  Line(text);
+}
+
+void Reporter::Summary() {
+  if (verbosity_ != Verbosity::Verbose) return;
+  std::size_t total = 0;
+  for (const std::size_t n : counts_) total += n;
+  std::string text = std::to_string(total) + (total == 1 ? " file" : " files");
+  const char* separator = ": ";
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    if (counts_[i] == 0 && i != static_cast<std::size_t>(FileOutcome::Failed)) continue;
+    text += separator + std::to_string(counts_[i]) + " " + kOutcomeWords[i];
+    separator = ", ";
+  }
+  Line(text);
+}
+
+}  // namespace ombrix::strip

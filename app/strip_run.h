@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/strip_options.h"
+#include "app/strip_report.h"
+#include "common/tag_lists.h"
+
+namespace ombrix::strip {
+
+// Strips `files` by `setup` as the options ask: each to standard output in
+// order, in place (-i), or only to tell which would change (--check).
+// Returns the exit status.
+int StripFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report);
+
+}  // namespace ombrix::strip

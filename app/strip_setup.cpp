@@ -1,0 +1,116 @@
+#include "app/strip_setup.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "common/error.h"
+#include "common/file_io.h"
+#include "common/tag_set.h"
+#include "harvest/collect_tags.h"
+#include "harvest/file_text.h"
+#include "setup/default_setup.h"
+#include "setup/setup_search.h"
+#include "setup/tag_setup.h"
+
+namespace ombrix::strip {
+
+namespace {
+constexpr const char* kStandardInput = "-";
+
+// A failure already reported with the file it concerns.
+struct Reported {};
+
+void LoadSetup(const Options& opt, TagSetup& setup, Reporter& report) {
+  std::string file;
+  if (opt.setup)
+    file = *opt.setup;
+  else if (!opt.noSetup)
+    file = FindDefaultSetupFile(ProgramFolder(), ProcessEnvironment);
+  if (file.empty()) {
+    report.Note(opt.noSetup ? "no tag setup: the lists start empty"
+                            : "no default tag setup found: the lists start empty");
+    return;
+  }
+  try {
+    setup = LoadTagSetup(file).value_or(setup);
+  } catch (const std::exception& e) {
+    report.FileFailed(file, e);
+    throw Reported{};
+  }
+  report.Note("tag setup: " + file);
+}
+
+// Empties the lists, keeps the names the file uses in the Keep list and
+// prints them, with --count each with how often it occurs, most frequent
+// first.
+void Harvest(const Options& opt, TagSetup& setup, Reporter& report) {
+  const std::string& file = *opt.harvest;
+  TagSet names;
+  TagCounts counts;
+  try {
+    const FileText text = file == kStandardInput ? FileText(STDIN_FILENO, "standard input") : FileText(file);
+    PassObserver quiet;
+    CollectTags(text, TagSetup{}, names, quiet, opt.count ? &counts : nullptr);
+  } catch (const std::exception& e) {
+    report.FileFailed(file, e);
+    throw Reported{};
+  }
+  setup = {};
+  setup.keep = names.Names();  // already in the Keep list's order
+  std::vector<const std::string*> order;
+  for (const auto& name : setup.keep) order.push_back(&name);
+  if (opt.count)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const std::string* a, const std::string* b) { return counts[*a] > counts[*b]; });
+  BufferedWriter out(STDOUT_FILENO, "write error");
+  for (const std::string* name : order) {
+    out.Write(*name);
+    if (opt.count) {
+      out.Write("\t");
+      out.Write(std::to_string(counts[*name]));
+    }
+    out.Write("\n");
+  }
+  out.Flush();
+}
+
+void SaveSetup(const Options& opt, const TagSetup& setup, Reporter& report) {
+  const std::string& file = *opt.saveSetup;
+  if (file == kStandardInput) {
+    BufferedWriter out(STDOUT_FILENO, "write error");
+    out.Write(TagSetupText(setup));
+    out.Flush();
+    return;
+  }
+  try {
+    SaveTagSetup(setup, file);
+  } catch (const std::exception& e) {
+    report.FileFailed(file, e);
+    throw Reported{};
+  }
+  report.Note("tag setup saved: " + file);
+}
+}  // namespace
+
+bool BuildTagSetup(const Options& opt, TagSetup& setup, Reporter& report) {
+  try {
+    LoadSetup(opt, setup, report);
+    if (opt.harvest) Harvest(opt, setup, report);
+    // Sorted once, as a list box would sort them one by one.
+    setup.remove.insert(setup.remove.end(), opt.remove.begin(), opt.remove.end());
+    setup.empty.insert(setup.empty.end(), opt.empty.begin(), opt.empty.end());
+    SortAsList(setup.remove);
+    SortAsList(setup.empty);
+    if (opt.saveSetup) SaveSetup(opt, setup, report);
+    return true;
+  } catch (const Reported&) {
+    return false;
+  } catch (const std::exception& e) {  // standard output, memory
+    report.Failed(Reason({}, e));
+    return false;
+  }
+}
+
+}  // namespace ombrix::strip

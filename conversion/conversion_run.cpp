@@ -1,0 +1,54 @@
+#include "conversion/conversion_run.h"
+
+#include <sys/stat.h>
+
+#include "common/text.h"
+
+namespace ombrix {
+
+namespace {
+constexpr const char* kEarlier = ", converted earlier in this run";
+}  // namespace
+
+std::string ConversionRun::Key(const std::string& folder, const std::string& name) {
+  auto [it, added] = folders_.try_emplace(folder);
+  if (added) {
+    struct stat st {};
+    it->second = ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0
+                     ? std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + '/'
+                     : folder;
+  }
+  return it->second + name;
+}
+
+void ConversionRun::Claim(const std::string& fileName, const std::string& path) {
+  const std::size_t split = path.rfind('/') + 1;  // npos + 1 == 0: the current folder
+  const std::string folder = path.substr(0, split), name = path.substr(split);
+  const bool classic = backups_ == BackupMode::Classic;
+  const std::string backup = classic ? BackupName(name) : std::string();
+
+  std::lock_guard lock(mutex_);
+  const std::string fileKey = Key(folder, name);
+  if (const auto it = taken_.find(fileKey); it != taken_.end()) {
+    const Taken& earlier = it->second;
+    if (earlier.asBackup)
+      throw ConversionRefused(Format(kCannotConvert, fileName), "it is the backup of " + earlier.fileName + kEarlier);
+    throw ConversionRefused(Format(kCannotConvert, fileName), earlier.fileName == fileName
+                                                                  ? std::string("it was converted earlier in this run")
+                                                                  : "it is " + earlier.fileName + kEarlier);
+  }
+  std::string backupKey;
+  if (classic) {
+    backupKey = Key(folder, backup);
+    if (const auto it = taken_.find(backupKey); it != taken_.end()) {
+      const Taken& earlier = it->second;
+      throw ConversionRefused(Format(kCannotConvert, fileName),
+                              "its backup " + backup + (earlier.asBackup ? " is that of " : " would replace ") +
+                                  earlier.fileName + kEarlier);
+    }
+  }
+  taken_.emplace(fileKey, Taken{fileName, false});
+  if (classic) taken_.emplace(backupKey, Taken{fileName, true});
+}
+
+}  // namespace ombrix

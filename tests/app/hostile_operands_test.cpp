@@ -1,0 +1,199 @@
+// What `ombrix-strip -i` makes of operands that are not plain pages: each
+// either converted whole or refused with a message, none waited on, and no
+// text lost (the fixture also checks that no helper file stays).
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/read_only.h"
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
+
+namespace ombrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOld = "<b>x</b>\n";
+constexpr const char* kNew = "x\n";
+
+class HostileOperands : public test::TempDirTest {
+ protected:
+  struct Row {
+    const char* what;
+    std::function<bool()> prepare;  // false: this system cannot set the row up
+    std::vector<std::string> operands;
+    int status;
+    std::string err;  // what standard error says, all of it
+    std::function<void()> check;
+  };
+
+  void Page(const std::string& name) { WriteBytes(name, kOld); }
+  void ExpectOld(const std::string& name) { EXPECT_EQ(ReadBytes(name), kOld) << name; }
+  void ExpectConverted(const std::string& name, const std::string& backup) {
+    EXPECT_EQ(ReadBytes(name), kNew) << name;
+    EXPECT_EQ(ReadBytes(backup), kOld) << backup;
+  }
+  std::size_t Entries(const std::string& folder = ".") {
+    return std::distance(fs::directory_iterator(dir_ / folder), {});
+  }
+
+  void RunRow(const Row& row) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    if (!row.prepare()) {
+      std::cout << "skipped: " << row.what << " cannot be set up here\n";
+      return;
+    }
+    std::vector<std::string> args{"--no-setup", "-i", "--remove", "b", "--"};
+    args.insert(args.end(), row.operands.begin(), row.operands.end());
+    const auto r = test::RunStripTool(args, "", dir_.string());
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    row.check();
+  }
+};
+
+TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
+  const std::string longName = std::string(245, 'l') + ".html";
+  const Row rows[] = {
+      {"a FIFO",
+       [&] { return ::mkfifo(Path("pipe.html").c_str(), 0644) == 0; },
+       {"pipe.html"},
+       1,
+       "ombrix-strip: pipe.html: it is a FIFO, not a regular file\n",
+       [&] { EXPECT_EQ(Entries(), 1u); }},
+      {"a device",
+       [&] { return ::geteuid() == 0 && ::mknod(Path("null.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       {"null.html"},
+       1,
+       "ombrix-strip: null.html: it is a device, not a regular file\n",
+       [&] { EXPECT_EQ(Entries(), 1u); }},
+      {"a folder",
+       [&] { return fs::create_directory(dir_ / "folder.html"); },
+       {"folder.html"},
+       1,
+       "ombrix-strip: folder.html: it is a folder\n",
+       [&] { EXPECT_EQ(Entries(), 1u); }},
+      {"a link to a file",
+       [&] {
+         fs::create_directory(dir_ / "real");
+         Page("real/page.html");
+         fs::create_symlink("real/page.html", dir_ / "link.html");
+         return true;
+       },
+       {"link.html"},
+       0,
+       "",
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(dir_ / "link.html"));
+         ExpectConverted("real/page.html", "real/page.~tml");
+         EXPECT_EQ(Entries(), 2u);
+       }},
+      {"a link to a folder",
+       [&] {
+         fs::create_directory(dir_ / "folder");
+         fs::create_directory_symlink("folder", dir_ / "dir.html");
+         return true;
+       },
+       {"dir.html"},
+       1,
+       "ombrix-strip: dir.html: it is a folder\n",
+       [&] { EXPECT_EQ(Entries(), 2u); }},
+      {"a dangling link",
+       [&] { return fs::create_symlink("nowhere.html", dir_ / "dangling.html"), true; },
+       {"dangling.html"},
+       1,
+       "ombrix-strip: dangling.html: No such file or directory\n",
+       [&] { EXPECT_EQ(Entries(), 1u); }},
+      {"a file with two hard links",
+       [&] {
+         Page("one.html");
+         fs::create_hard_link(dir_ / "one.html", dir_ / "two.html");
+         return true;
+       },
+       {"one.html"},
+       0,
+       "",
+       [&] {
+         ExpectConverted("one.html", "one.~tml");
+         ExpectOld("two.html");  // the other name keeps the old file
+       }},
+      {"a read-only file",
+       [&] {
+         Page("ro.html");
+         return test::SetReadOnly(Path("ro.html"), true);
+       },
+       {"ro.html"},
+       1,
+       std::string("ombrix-strip: ro.html: cannot write: ") +
+           (::geteuid() == 0 ? "Operation not permitted\n" : "Permission denied\n"),
+       [&] {
+         test::SetReadOnly(Path("ro.html"), false);
+         ExpectOld("ro.html");
+         EXPECT_EQ(Entries(), 1u);
+       }},
+      {"a file in a read-only folder",
+       [&] {
+         fs::create_directory(dir_ / "locked");
+         Page("locked/page.html");
+         return test::SetReadOnly(Path("locked"), true);
+       },
+       {"locked/page.html"},
+       1,
+       std::string("ombrix-strip: locked/page.html: cannot write: ") +
+           (::geteuid() == 0 ? "Operation not permitted\n" : "Permission denied\n"),
+       [&] {
+         test::SetReadOnly(Path("locked"), false);
+         ExpectOld("locked/page.html");
+         EXPECT_EQ(Entries("locked"), 1u);
+       }},
+      {"a name that is its own backup name",
+       [&] { return Page("page.~tml"), true; },
+       {"page.~tml"},
+       1,
+       "ombrix-strip: page.~tml: its name is its own backup name\n",
+       [&] { ExpectOld("page.~tml"); }},
+      {"two names sharing one backup name",
+       [&] {
+         Page("x.h");
+         Page("x.c");
+         return true;
+       },
+       {"x.h", "x.c"},
+       1,
+       "ombrix-strip: x.c: its backup x.~ is that of x.h, converted earlier in this run\n",
+       [&] {
+         ExpectConverted("x.h", "x.~");
+         ExpectOld("x.c");
+       }},
+      {"the same name twice",
+       [&] { return Page("same.html"), true; },
+       {"same.html", "same.html"},
+       1,
+       "ombrix-strip: same.html: it was converted earlier in this run\n",
+       [&] { ExpectConverted("same.html", "same.~tml"); }},
+      {"a name of 250 bytes",
+       [&] { return Page(longName), true; },
+       {longName},
+       0,
+       "",
+       [&] { ExpectConverted(longName, std::string(245, 'l') + ".~tml"); }},
+      {"a name starting with -",
+       [&] { return Page("-dash.html"), true; },
+       {"-dash.html"},
+       0,
+       "",
+       [&] { ExpectConverted("-dash.html", "-dash.~tml"); }},
+  };
+  for (const auto& row : rows) RunRow(row);
+}
+
+}  // namespace
+}  // namespace ombrix

@@ -1,0 +1,86 @@
+#include "app/strip_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace ombrix::strip {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Parses `args` as the words after the program's name.
+std::variant<Options, int> Parse(Words args, std::string* out = nullptr) {
+  args.insert(args.begin(), "/usr/bin/ombrix-strip");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::ostringstream printed, errors;
+  auto result = ParseOptions(static_cast<int>(args.size()), argv.data(), printed, errors);
+  if (out) *out = printed.str();
+  EXPECT_EQ(std::string(argv[0]), "/usr/bin/ombrix-strip");
+  return result;
+}
+
+Options Parsed(const Words& args) {
+  auto result = Parse(args);
+  if (!std::holds_alternative<Options>(result)) {
+    ADD_FAILURE() << "refused: " << testing::PrintToString(args);
+    return {};
+  }
+  return std::get<Options>(result);
+}
+
+TEST(StripOptions, BundlesAbbreviationsAndValuesInEitherForm) {
+  const Options o = Parsed({"-rij2", "-vs", "site.tag", "public", "--rem=", "--remove", "b", "--in-p", "--eol", "lf",
+                            "--backup=numbered", "--incl=*.x", "--", "-page.html"});
+  EXPECT_TRUE(o.recursive);
+  EXPECT_TRUE(o.inPlace);
+  EXPECT_EQ(o.jobs, 2u);
+  EXPECT_EQ(o.verbosity, Verbosity::Verbose);
+  EXPECT_EQ(o.setup, "site.tag");
+  EXPECT_EQ(o.remove, (Words{"", "b"}));
+  EXPECT_EQ(o.lineBreak, "\n");
+  EXPECT_EQ(o.backup, BackupMode::Numbered);
+  EXPECT_EQ(o.includes, Words{"*.x"});
+  EXPECT_EQ(o.files, (Words{"public", "-page.html"}));
+
+  const Options defaults = Parsed({"-"});
+  EXPECT_FALSE(defaults.inPlace || defaults.recursive || defaults.check || defaults.noSetup);
+  EXPECT_EQ(defaults.backup, BackupMode::Classic);
+  EXPECT_EQ(defaults.jobs, 0u);
+  EXPECT_TRUE(defaults.lineBreak.empty());
+  EXPECT_EQ(defaults.files, Words{"-"});
+}
+
+TEST(StripOptions, RefusesWhatCannotBeMeant) {
+  const Words refused[] = {
+      {"--in"},                    // --in-place or --include
+      {"--setup=a", "--setup=b"},  // given twice
+      {"-s", "a", "--no-setup"},   // exclude each other
+      {"--check", "-i", "x"},      // writes nothing, or writes
+      {"--backup=none", "x"},      // without -i
+      {"--include=*", "x"},        // without -r
+      {"--count", "x"},            // without --harvest
+      {"-j", "many"},
+      {"--jobs=0"},
+      {"--eol=cr"},
+      {"--lf"},
+  };
+  for (const auto& args : refused) {
+    const auto result = Parse(args);
+    ASSERT_TRUE(std::holds_alternative<int>(result)) << testing::PrintToString(args);
+    EXPECT_EQ(std::get<int>(result), 2) << testing::PrintToString(args);
+  }
+}
+
+TEST(StripOptions, HelpAndVersionEndTheRun) {
+  std::string printed;
+  EXPECT_EQ(std::get<int>(Parse({"-h", "--bogus"}, &printed)), 0);
+  EXPECT_NE(printed.find("Usage: ombrix-strip [OPTION]... [FILE]..."), std::string::npos);
+  EXPECT_EQ(std::get<int>(Parse({"--vers"}, &printed)), 0);
+  EXPECT_EQ(printed.rfind("ombrix-strip ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ombrix::strip

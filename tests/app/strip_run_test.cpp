@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
+
+namespace ombrix {
+namespace {
+
+using test::RunStripTool;
+using Args = std::vector<std::string>;
+
+TEST(StripTool, FiltersStandardInputToStandardOutput) {
+  const auto r = RunStripTool({"--no-setup", "--remove", "font", "--empty", "td", "--nbsp", "--eol=lf", "-"},
+                              "<font color=red>Hi</font> there&nbsp;!\r\n\r\n<td\nwidth=5>x\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Hi there!\n<td>x\n");
+  EXPECT_EQ(r.err, "");
+
+  // The empty name removes a "<" that names nothing.
+  EXPECT_EQ(RunStripTool({"--no-setup", "--remove", ""}, "a < b> c\n").out, "a  c\n");
+}
+
+// keep takes the input's first line break, whichever it is; a text without
+// one gets CR LF.
+TEST(StripTool, EolKeepsOrSetsTheLineBreaks) {
+  struct Case {
+    const char* eol;
+    std::string input, output;
+  };
+  const Case cases[] = {
+      {"keep", "a\nb\r\n", "a\nb\n"}, {"keep", "a\r\nb\n", "a\r\nb\r\n"}, {"keep", "a\rb\r", "a\rb\r"},
+      {"keep", "a", "a\r\n"},         {"crlf", "a\nb\n", "a\r\nb\r\n"},   {"crlf", "a\rb", "a\r\nb\r\n"},
+      {"lf", "a\r\nb\r\n", "a\nb\n"}, {"lf", "a\rb\r", "a\nb\n"},         {"lf", "a\nb", "a\nb\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunStripTool({"--no-setup", std::string("--eol=") + c.eol}, c.input);
+    EXPECT_EQ(r.out, c.output) << c.eol << " on " << testing::PrintToString(c.input);
+  }
+}
+
+TEST(StripTool, UsageErrorsExitWithTwo) {
+  const Args cases[] = {{"--bogus"},
+                        {"--remove"},
+                        {"--lf"},
+                        {"-i"},
+                        {"--eol=dos"},
+                        {"--backup=simple"},
+                        {"-j", "0"},
+                        {"--check", "-i", "x"},
+                        {"--backup=none", "x"},
+                        {"--include=*", "x"},
+                        {"--count", "x"},
+                        {"--e=x"}};
+  for (const auto& args : cases) {
+    const auto r = RunStripTool(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.err.rfind("ombrix-strip: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Try 'ombrix-strip --help'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const auto help = RunStripTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: ombrix-strip"), std::string::npos);
+}
+
+class StripToolFiles : public test::TempDirTest {
+ protected:
+  // The names in the test folder, sorted.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+      names.insert(std::filesystem::relative(entry.path(), dir_).string());
+    return names;
+  }
+  test::ToolResult Run(Args args) {
+    args.insert(args.begin(), "--no-setup");
+    return RunStripTool(args, "", dir_.string());
+  }
+};
+
+TEST_F(StripToolFiles, FilesGoToStandardOutputInOrderAndStayAsTheyAre) {
+  WriteBytes("a.html", "<b>one</b>\n");
+  WriteBytes("b.htm", "<b>two</b>\r\n");
+  const auto before = Names();
+  const auto r = Run({"--remove", "b", "b.htm", "a.html", "b.htm"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "two\r\none\ntwo\r\n");
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(ReadBytes("a.html"), "<b>one</b>\n");
+}
+
+TEST_F(StripToolFiles, InPlaceKeepsTheOldTextByEachBackupMode) {
+  const struct {
+    const char* mode;
+    std::set<std::string> names;  // after two conversions of page.html
+  } cases[] = {
+      {"classic", {"page.html", "page.~tml"}},
+      {"numbered", {"page.html", "page.html.~1~", "page.html.~2~"}},
+      {"none", {"page.html"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    WriteBytes("page.html", "<b><i>x</i></b>\n");
+    const std::string backup = std::string("--backup=") + c.mode;
+    EXPECT_EQ(Run({"-i", backup, "--remove", "b", "page.html"}).status, 0);
+    EXPECT_EQ(Run({"-i", backup, "--remove", "i", "page.html"}).status, 0);
+    EXPECT_EQ(ReadBytes("page.html"), "x\n");
+    EXPECT_EQ(Names(), c.names);
+    if (c.names.count("page.html.~2~")) {
+      EXPECT_EQ(ReadBytes("page.html.~1~"), "<b><i>x</i></b>\n");
+      EXPECT_EQ(ReadBytes("page.html.~2~"), "<i>x</i>\n");
+    }
+  }
+  // The default is classic.
+  WriteBytes("other.htm", "<b>y</b>\n");
+  EXPECT_EQ(Run({"-i", "--remove", "b", "other.htm"}).status, 0);
+  EXPECT_EQ(ReadBytes("other.~tm"), "<b>y</b>\n");
+}
+
+TEST_F(StripToolFiles, InPlaceLeavesAFileTheStripWouldNotChange) {
+  WriteBytes("clean.html", "<p>fine</p>\n");
+  const auto r = Run({"-i", "-v", "--remove", "b", "clean.html"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), std::set<std::string>{"clean.html"});
+  EXPECT_NE(r.err.find("ombrix-strip: clean.html: unchanged"), std::string::npos) << r.err;
+}
+
+TEST_F(StripToolFiles, ConvertsEveryFileItCanAndReportsTheOthers) {
+  WriteBytes("a.html", "<b>one</b>\n");
+  WriteBytes("c.htm", "<b>two</b>\n");
+  std::filesystem::create_directory(dir_ / "folder");
+  const auto r = Run({"-i", "--remove", "b", "a.html", "missing.html", "folder", "c.htm"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(ReadBytes("a.html"), "one\n");
+  EXPECT_EQ(ReadBytes("a.~tml"), "<b>one</b>\n");
+  EXPECT_EQ(ReadBytes("c.htm"), "two\n");
+  EXPECT_EQ(r.err,
+            "ombrix-strip: missing.html: No such file or directory\n"
+            "ombrix-strip: folder: it is a folder\n");
+  EXPECT_FALSE(Exists("missing.~tml"));
+}
+
+TEST_F(StripToolFiles, RecursiveWalksFoldersForPagesOrTheIncludedNames) {
+  std::filesystem::create_directories(dir_ / "site" / "sub");
+  for (const char* name : {"site/a.HTML", "site/b.shtm", "site/notes.txt", "site/sub/c.htm", "site/page.~tml",
+                           "site/d.html.~1~", "site/.ombrix-e.html.1-2", "site/sub/x.php"})
+    WriteBytes(name, "<b>x</b>\n");
+  std::filesystem::create_directory_symlink("sub", dir_ / "site" / "link");
+  const auto pages = Run({"--check", "-r", "--remove", "b", "site"});
+  EXPECT_EQ(pages.status, 1) << pages.err;
+  EXPECT_EQ(pages.out, "site/a.HTML\nsite/b.shtm\nsite/sub/c.htm\n");
+
+  const auto included = Run({"--check", "-r", "--include=*.txt", "--include", "*.php", "--remove", "b", "site"});
+  EXPECT_EQ(included.out, "site/notes.txt\nsite/sub/x.php\n");
+
+  // Without -r a folder is an error.
+  EXPECT_EQ(Run({"--check", "site"}).err, "ombrix-strip: site: it is a folder\n");
+  std::filesystem::remove(dir_ / "site" / ".ombrix-e.html.1-2");  // planted: the fixture checks none stays
+}
+
+TEST_F(StripToolFiles, CheckListsWhatWouldChangeAndWritesNothing) {
+  WriteBytes("dirty.html", "<b>x</b>\n");
+  WriteBytes("clean.html", "x\n");
+  const auto before = Names();
+  const auto dirty = Run({"--check", "--remove", "b", "clean.html", "dirty.html"});
+  EXPECT_EQ(dirty.status, 1);
+  EXPECT_EQ(dirty.out, "dirty.html\n");
+  EXPECT_EQ(dirty.err, "");
+  const auto clean = Run({"--check", "--remove", "b", "clean.html"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.out, "");
+  // A file without a break at its end would gain one.
+  WriteBytes("open.html", "x");
+  EXPECT_EQ(Run({"--check", "open.html"}).out, "open.html\n");
+  EXPECT_EQ(Names().size(), before.size() + 1);
+  EXPECT_EQ(ReadBytes("dirty.html"), "<b>x</b>\n");
+}
+
+TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {
+  WriteBytes("a.html", "<b>x</b>\n");
+  WriteBytes("b.html", "x\n");
+  const auto verbose = Run({"-iv", "--remove", "b", "a.html", "b.html", "gone.html"});
+  EXPECT_EQ(verbose.status, 1);
+  EXPECT_EQ(verbose.err,
+            "ombrix-strip: no tag setup: the lists start empty\n"
+            "ombrix-strip: a.html: converted (backup a.~tml)\n"
+            "ombrix-strip: b.html: unchanged\n"
+            "ombrix-strip: gone.html: No such file or directory\n"
+            "ombrix-strip: 3 files: 1 converted, 1 unchanged, 1 failed\n");
+  const auto quiet = Run({"-q", "-v", "-q", "--remove", "b", "a.html", "gone.html"});
+  EXPECT_EQ(quiet.err, "ombrix-strip: gone.html: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace ombrix
