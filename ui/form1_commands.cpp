@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "common/file_io.h"
 #include "common/file_names.h"
@@ -148,7 +149,9 @@ void TForm1::StripDocument() {
   // its own output, so a stop never cuts the document.
   const auto unread = lines.begin() + static_cast<std::ptrdiff_t>(read);
   const bool changed = !std::equal(FOutputLines.begin(), FOutputLines.end(), lines.begin(), unread);
-  std::vector<std::string> document = FOutputLines;
+  // The output moves into the editor: a second copy of a big document
+  // would stay held after "&New".
+  std::vector<std::string> document = std::exchange(FOutputLines, {});
   document.insert(document.end(), std::make_move_iterator(unread), std::make_move_iterator(lines.end()));
   ShowDocument(std::move(document), documentFile_, documentModified_ || changed);
   if (read < lines.size()) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));

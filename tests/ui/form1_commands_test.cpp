@@ -314,7 +314,7 @@ TEST_F(CommandsTest, StripTagsShowsEveryLineOnPanel0AndYieldsAfterEveryHundredth
   EXPECT_EQ(window.editorEnabled, (std::vector<bool>{true, false, true}));
   ASSERT_EQ(window.document.size(), 100u);
   EXPECT_EQ(window.document.back(), "line 100");
-  EXPECT_EQ(form.FOutputLines, window.document);
+  EXPECT_TRUE(form.FOutputLines.empty());  // handed over to the editor, not kept twice
   EXPECT_EQ(form.FTagSet.Names(), (Names{"B", "font"}));
 }
 
