@@ -23,7 +23,7 @@ std::string ErrorMessageText(std::string_view text) {
   return out;
 }
 
-void TForm1::Guard(const std::function<void()>& handler) {
+void TForm1::RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
@@ -31,10 +31,15 @@ void TForm1::Guard(const std::function<void()>& handler) {
   } catch (...) {
     window_.ShowError(ErrorMessageText("An unexpected error occurred"));
   }
-  // A close asked for during a pass is carried out once the pass is over.
+}
+
+void TForm1::Guard(const std::function<void()>& handler) {
+  RunGuarded(handler);
+  // A close asked for during a pass is carried out once the pass is over,
+  // and asks about unsaved work as any close does.
   if (closePending_ && !Busy()) {
     closePending_ = false;
-    window_.CloseWindow();
+    RunGuarded([this] { Button2Click(); });
   }
 }
 
@@ -115,10 +120,12 @@ ConversionOutcome TForm1::RunConversion(InPlaceConversion& conversion) {
 }
 
 bool TForm1::FormCloseQuery() {
-  if (!Busy()) return true;
-  FRunning = false;
-  closePending_ = true;
-  return false;
+  if (Busy()) {
+    FRunning = false;
+    closePending_ = true;
+    return false;
+  }
+  return CanDropDocument() && CanDropSetup();
 }
 
 }  // namespace ombrix

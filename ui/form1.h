@@ -44,8 +44,10 @@ class TForm1 {
   void FormCreate();
   void FormShow();
   void FormDestroy();
-  // Asked before the window closes. While a pass or batch runs the close
-  // waits: the pass is told to stop and the window closes when it returns.
+  // Asked before the window closes, by the close box or by "E&xit": false
+  // keeps it open. While a pass or batch runs the close waits: the pass is
+  // told to stop and the window closes when it returns. Otherwise unsaved
+  // changes to the document or the lists are offered for saving first.
   bool FormCloseQuery();
 
   // Navigation, menus opening, keys, help and the web link.
@@ -72,6 +74,8 @@ class TForm1 {
   void Clear1Click();
   // The document's lines changed (opened, stripped, emptied, edited).
   void Memo1Change();
+  // The user changed the document's text by hand.
+  void Memo1Edited();
 
   // Tag list editing; the three lists share these handlers. A drag or drop
   // source that is not one of the lists is nullopt, and so is a drop target.
@@ -103,6 +107,9 @@ class TForm1 {
   // True once the command-line file was refused or its conversion failed or
   // was stopped; the program then ends with status 1.
   bool CommandLineFailed() const noexcept { return commandLineFailed_; }
+  // Whether the document or the lists hold changes not saved to a file.
+  bool DocumentModified() const noexcept { return documentModified_; }
+  bool SetupModified() const noexcept { return setupModified_; }
 
   // The window's fields, shared with the passes and the commands.
   bool FRunning = false;
@@ -127,6 +134,8 @@ class TForm1 {
     TForm1& form_;
   };
 
+  // Runs a handler under the error display, without the pending close.
+  void RunGuarded(const std::function<void()>& handler);
   // The three lists and the "&nbsp;" option as they stand.
   TagSetup ListSetup() const;
   // Replaces the three lists by those of `setup`.
@@ -140,6 +149,22 @@ class TForm1 {
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);
   std::vector<std::string> DocumentLines() const;
+  // Empties the three lists, leaving nothing unsaved in them.
+  void ClearLists();
+
+  // Puts `lines` into the editor as the text of `file` (empty: none); the
+  // document then counts as saved unless `modified`.
+  void ShowDocument(std::vector<std::string> lines, std::string file, bool modified);
+  void SetDocumentModified(bool modified);
+  void UpdateCaption();
+  // Before the document or the lists are replaced or dropped: when they hold
+  // unsaved changes, asks whether to save them. False when the user cancels,
+  // at the question or in the save dialog.
+  bool CanDropDocument();
+  bool CanDropSetup();
+  // The save dialogs of "&Save Memo" and "&Save"; false when cancelled.
+  bool SaveDocumentAs();
+  bool SaveSetupAs();
 
   Window& window_;
   std::vector<std::string> arguments_;
@@ -148,6 +173,10 @@ class TForm1 {
   int busy_ = 0;
   bool closePending_ = false;
   bool commandLineFailed_ = false;
+  bool documentModified_ = false;
+  bool setupModified_ = false;
+  std::string documentFile_;  // the file the document was opened from or saved to
+  std::string setupFile_;     // the setup file last loaded or saved in this run
 };
 
 // The text the error display shows for an error's text: a full stop is

@@ -1,5 +1,5 @@
+#include "common/error.h"
 #include "common/file_names.h"
-#include "conversion/in_place.h"
 #include "ui/form1.h"
 
 namespace ombrix {
@@ -8,6 +8,36 @@ namespace {
 // The batch page is painted and the user sees which file is next before
 // the file is touched.
 constexpr int kPausePerFile = 500;
+
+// Adds a line naming a file and what became of it.
+void Note(std::string& lines, const std::string& file, std::string_view what) {
+  if (!lines.empty()) lines += "\r\n";
+  lines += ExtractFileName(file) + ": " + std::string(what);
+}
+
+// What a batch came to, file by file.
+struct BatchTally {
+  std::size_t converted = 0, stopped = 0, failed = 0;
+  std::string failures, stops;  // a line for each such file
+
+  void Stopped(const std::string& file) {
+    ++stopped;
+    Note(stops, file, "stopped, left as it was");
+  }
+  void Failed(const std::string& file, std::string_view why) {
+    ++failed;
+    Note(failures, file, why);
+  }
+  std::string Problems() const { return failures + (failures.empty() || stops.empty() ? "" : "\r\n") + stops; }
+};
+
+std::string Reason(const std::exception& e) {
+  const auto* error = dynamic_cast<const Error*>(&e);
+  if (!error || error->detail().empty()) return e.what();
+  return std::string(e.what()) + " (" + error->detail() + ")";
+}
+
+std::string Count(std::size_t n, std::string_view what) { return std::to_string(n) + " " + std::string(what); }
 }  // namespace
 
 void TForm1::ConvertBatch(const std::vector<std::string>& files) {
@@ -15,14 +45,14 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
   // No file of the batch may replace a backup that an earlier one made.
   ConversionRun run;
   const std::string total = std::to_string(files.size());
-  // Runs after every file, converted or failed, before any error is shown.
-  const auto finishFile = [this] {
-    window_.ReplaceDocumentLines({});
-    window_.SetEditorVisible(true);
-    window_.SetLabelText(Label::FileName, "All Done");
-  };
-  for (std::size_t n = 1; n <= files.size(); ++n) {
-    const std::string& file = files[n - 1];
+  BatchTally tally;
+  window_.SetLabelText(Label::Outcome, "");
+  window_.SetLabelText(Label::Problems, "");
+  std::size_t n = 0;
+  // A failed file is noted and the batch goes on: one unreadable file must
+  // not leave the rest unconverted. A stop ends its own file only.
+  while (n < files.size() && !ClosePending()) {
+    const std::string& file = files[n++];
     try {
       window_.ShowPage(Page::Batch);
       window_.SetLabelText(Label::FileCount, std::to_string(n) + " of " + total + " Files Converted");
@@ -30,23 +60,36 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       FCurrentFile = file;
       const std::string shownName = "FileName :" + ExtractFileName(file);
       window_.SetStatusText(2, shownName);
-      // Opening is the load: a file that cannot be read ends the batch
-      // before its backup is made.
+      // Opening is the load: a file that cannot be read fails before its
+      // backup is made.
       InPlaceConversion conversion(file, run);
       window_.SetLabelText(Label::FileName, shownName);
       window_.ProcessEvents();
       window_.Pause(kPausePerFile);
-      // A stop answered during the pass leaves this file as it was; the
-      // next file starts a fresh pass.
-      RunConversion(conversion);
+      if (RunConversion(conversion) == ConversionOutcome::Converted) {
+        ++tally.converted;
+      } else {
+        tally.Stopped(file);
+      }
+    } catch (const std::exception& e) {
+      tally.Failed(file, Reason(e));
     } catch (...) {
-      finishFile();
-      throw;
+      tally.Failed(file, "An unexpected error occurred");
     }
-    finishFile();
-    // The window is waiting to close: leave the remaining files untouched.
-    if (ClosePending()) return;
+    ShowDocument({}, "", false);
+    window_.SetEditorVisible(true);
+    window_.SetLabelText(Label::FileName, "All Done");
   }
+
+  // Label9 now counts what was converted, not the file under way.
+  window_.SetLabelText(Label::FileCount, std::to_string(tally.converted) + " of " + total + " Files Converted");
+  std::string outcome = Count(tally.converted, "converted") + ", " + Count(tally.stopped, "stopped") + ", " +
+                        Count(tally.failed, "failed");
+  if (n < files.size()) outcome += ", " + Count(files.size() - n, "not started");
+  window_.SetLabelText(Label::Outcome, outcome);
+  window_.SetLabelText(Label::Problems, tally.Problems());
+  if (tally.failed > 0)
+    window_.ShowError(Count(tally.failed, "of ") + total + " files could not be converted:\r\n" + tally.failures);
 }
 
 }  // namespace ombrix

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "common/file_io.h"
 #include "common/file_names.h"
 #include "engine/strip_document.h"
 #include "harvest/collect_tags.h"
 #include "setup/tag_setup.h"
+#include "ui/file_filter.h"
 #include "ui/form1.h"
 
 namespace ombrix {
@@ -31,9 +34,13 @@ std::vector<std::string> TForm1::DocumentLines() const {
   return lines;
 }
 
-void TForm1::New1Click() { window_.ReplaceDocumentLines({}); }
+void TForm1::New1Click() {
+  if (CanDropDocument()) ShowDocument({}, "", false);
+}
 
 void TForm1::OpenHTML1Click() {
+  // One file replaces the document, several empty it: either way it goes.
+  if (!CanDropDocument()) return;
   SetUp(OpenDialog1, kHtmlOpenFilter, ".html");
   if (!FCurrentFile.empty()) OpenDialog1.fileName = FCurrentFile;
   std::vector<std::string> files;
@@ -43,7 +50,7 @@ void TForm1::OpenHTML1Click() {
   const std::string& file = files.front();
   FCurrentFile = file;
   if (FTagSourceFile.empty()) FTagSourceFile = BareName(file);
-  window_.ReplaceDocumentLines(ReadFileLines(file));
+  ShowDocument(ReadFileLines(file), file, false);
   window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount()));
   window_.SetStatusText(2, "FileName :" + ExtractFileName(file));
 }
@@ -54,11 +61,19 @@ void TForm1::StripTags1Click() {
   StripDocument();
 }
 
-void TForm1::SaveMemoClick() {
+void TForm1::SaveMemoClick() { SaveDocumentAs(); }
+
+bool TForm1::SaveDocumentAs() {
   SetUp(SaveDialog1, kHtmlSaveFilter, "html");
+  // The dialog is shared with "&Save": a setup file left in it is never
+  // offered for the document.
+  if (!FilterNamesExtension(kHtmlSaveFilter, ExtractFileExt(SaveDialog1.fileName))) SaveDialog1.fileName = FCurrentFile;
   std::string file;
-  if (!window_.RunSaveDialog(SaveDialog1, file)) return;
+  if (!window_.RunSaveDialog(SaveDialog1, file)) return false;
   WriteFileLines(file, DocumentLines());
+  documentFile_ = file;
+  SetDocumentModified(false);
+  return true;
 }
 
 void TForm1::Button2Click() {
@@ -67,6 +82,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::TagsFromHTMLFileClick() {
+  if (!CanDropSetup()) return;
   SetUp(OpenDialog1, kHtmlOpenFilter, ".html");
   if (!FTagSourceFile.empty()) OpenDialog1.fileName = FTagSourceFile;
   std::vector<std::string> files;
@@ -74,31 +90,44 @@ void TForm1::TagsFromHTMLFileClick() {
 
   FTagSourceFile = files.front();
   if (FCurrentFile.empty()) FCurrentFile = BareName(FTagSourceFile);
-  Clear1Click();
+  ClearLists();
   BusyScope busy(*this);
   CollectTags(FTagSourceFile);
 }
 
 void TForm1::Load1Click() {
+  if (!CanDropSetup()) return;
   SetUp(OpenDialog1, kTagOpenFilter, ".tag");
   OpenDialog1.fileName = ChangeFileExt(OpenDialog1.fileName, ".tag");
   std::vector<std::string> files;
   if (!window_.RunOpenDialog(OpenDialog1, files)) return;
-  Clear1Click();
+  ClearLists();
   LoadTagSetup(files.front());
+  setupFile_ = files.front();
 }
 
-void TForm1::Save1Click() {
+void TForm1::Save1Click() { SaveSetupAs(); }
+
+bool TForm1::SaveSetupAs() {
   SetUp(SaveDialog1, kTagSaveFilter, "tag");
+  // Never a page left in the shared dialog by "&Save Memo".
+  if (!FilterNamesExtension(kTagSaveFilter, ExtractFileExt(SaveDialog1.fileName))) SaveDialog1.fileName = setupFile_;
   std::string file;
-  if (!window_.RunSaveDialog(SaveDialog1, file)) return;
+  if (!window_.RunSaveDialog(SaveDialog1, file)) return false;
   SaveTagSetup(file);
+  setupFile_ = file;
+  return true;
 }
 
 void TForm1::Memo1Change() { window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount())); }
 
 void TForm1::Clear1Click() {
+  if (CanDropSetup()) ClearLists();
+}
+
+void TForm1::ClearLists() {
   for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window_.ClearList(list);
+  setupModified_ = false;
 }
 
 void TForm1::StripDocument() {
@@ -118,10 +147,13 @@ void TForm1::StripDocument() {
   window_.SetEditorEnabled(true);
   // A stopped pass keeps the lines it did not reach as they were, after
   // its own output, so a stop never cuts the document.
-  std::vector<std::string> document = FOutputLines;
   const auto unread = lines.begin() + static_cast<std::ptrdiff_t>(read);
+  const bool changed = !std::equal(FOutputLines.begin(), FOutputLines.end(), lines.begin(), unread);
+  // The output moves into the editor: a second copy of a big document
+  // would stay held after "&New".
+  std::vector<std::string> document = std::exchange(FOutputLines, {});
   document.insert(document.end(), std::make_move_iterator(unread), std::make_move_iterator(lines.end()));
-  window_.ReplaceDocumentLines(std::move(document));
+  ShowDocument(std::move(document), documentFile_, documentModified_ || changed);
   if (read < lines.size()) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
 }
 
@@ -132,12 +164,16 @@ void TForm1::CollectTags(const std::string& fileName) {
     window_.ClearList(TagList::Keep);
     for (const auto& name : FTagSet.Names()) window_.AddListItem(TagList::Keep, name);
   });
+  if (window_.ListCount(TagList::Keep) > 0) setupModified_ = true;
 }
 
 void TForm1::LoadTagSetup(const std::string& fileName) {
   if (const auto setup = ombrix::LoadTagSetup(fileName)) ShowSetup(*setup);
 }
 
-void TForm1::SaveTagSetup(const std::string& fileName) { ombrix::SaveTagSetup(ListSetup(), fileName); }
+void TForm1::SaveTagSetup(const std::string& fileName) {
+  ombrix::SaveTagSetup(ListSetup(), fileName);
+  setupModified_ = false;
+}
 
 }  // namespace ombrix

@@ -16,6 +16,7 @@ void TForm1::SaveAsDefault1Click() {
   if (file.empty()) throw Error(kNoConfigFolder);
   EnsureFolderFor(file);
   SaveTagSetup(file);
+  setupFile_ = file;
   std::string text = "The tag setup is saved as your default setup in\r\n" + file + ".";
   // A setup beside the program comes first in the search and stays in force.
   if (const std::string found = FindDefaultSetupFile(programFolder_, environment_); found != file)

@@ -17,6 +17,7 @@ void TForm1::ListBox1DragDrop(std::optional<TagList> target, std::optional<TagLi
     // pages are whole names, and cutting them would make "P" of them.
     const std::string entry = window_.ListItems(*source).at(window_.ListCurrentIndex(*source).value());
     window_.AddListItem(*target, entry);
+    setupModified_ = true;
     // Read again: on a drop into the same list the addition may have moved
     // the current entry.
     window_.DeleteListItem(*source, window_.ListCurrentIndex(*source).value());

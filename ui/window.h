@@ -16,10 +16,11 @@ enum class Page { View, Setup, About, Batch };
 enum class TagList { Keep, Remove, Empty };
 enum class ToolButton { ViewHtml, SetupTags };           // the two grouped buttons
 enum class MenuItem { Save, SaveAsDefault, StripTags };  // the items whose state changes
-enum class Label { FileCount, FileName };                // the batch page's Label9 and Label10
-enum class Buttons { YesNo, OkCancel, Ok };
+// The batch page's texts: Label9, Label10, and what the batch came to.
+enum class Label { FileCount, FileName, Outcome, Problems };
+enum class Buttons { YesNo, OkCancel, Ok, SaveDiscardCancel };
 enum class Icon { Question, Error, Information };
-enum class Answer { Yes, No, Ok, Cancel };
+enum class Answer { Yes, No, Ok, Cancel, Save, Discard };
 enum class MouseButton { Left, Right, Middle };
 
 // The state of one of the two shared file dialogs; it lives as long as the
@@ -69,10 +70,13 @@ class Window {
   // Event loop.
   virtual void ProcessEvents() = 0;
   virtual void Pause(int milliseconds) = 0;
+  // Closes the window as agreed: the logic has asked FormCloseQuery first.
+  // Only a close the toolkit starts itself (the close box) still asks it.
   virtual void CloseWindow() = 0;
   virtual void Terminate() = 0;  // ends the application at the loop's next turn
 
-  // Pages, buttons, menus, labels.
+  // Caption, pages, buttons, menus, labels.
+  virtual void SetCaption(std::string_view text) = 0;
   virtual void ShowPage(Page page) = 0;
   virtual void SetButtonDown(ToolButton button, bool down) = 0;
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;

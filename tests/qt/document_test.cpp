@@ -9,6 +9,9 @@ using ombrix::MenuId;
 using ombrix::TagList;
 using ombrix::qt::AnswerNextFileDialog;
 using ombrix::qt::DocumentEditor;
+using ombrix::test::AnswerNextBox;
+using ombrix::test::SeenBox;
+Q_DECLARE_METATYPE(ombrix::MenuId)
 
 namespace {
 // A literal's bytes, NULs included.
@@ -70,6 +73,10 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
   void init() {
     OpenWindow();
     QVERIFY(dir.isValid());
+    // Each test starts with an empty folder: a file left there would be a
+    // question before it is replaced.
+    for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+      QFile::remove(file.absoluteFilePath());
   }
   void cleanup() { CloseWindow(); }
 
@@ -172,6 +179,67 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(window->Form().FCurrentFile, dir.filePath("b.html").toStdString());
   }
 
+  void bothSaveCommandsAskBeforeReplacingAFile_data() {
+    QTest::addColumn<MenuId>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Save Memo, No") << MenuId::SaveMemo << "old.html" << QMessageBox::No;
+    QTest::newRow("Save Memo, Yes") << MenuId::SaveMemo << "old.html" << QMessageBox::Yes;
+    QTest::newRow("Save, No") << MenuId::Save1 << "old.tag" << QMessageBox::No;
+    QTest::newRow("Save, Yes") << MenuId::Save1 << "old.tag" << QMessageBox::Yes;
+  }
+  void bothSaveCommandsAskBeforeReplacingAFile() {
+    QFETCH(MenuId, command);
+    QFETCH(QString, name);
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QString file = dir.filePath(name);
+    WriteAll(file, "old text\n");
+    window->ReplaceDocumentLines({"new"});
+    window->AddListItem(TagList::Keep, "B");
+    SeenBox box;
+    bool dialogLeftOpen = false;
+    AnswerNextFileDialog(this, {file}, [&](QFileDialog& dialog) {
+      // The question comes from the dialog's own button; after No the
+      // dialog stays for another name, and the user cancels it.
+      AnswerNextBox(&dialog, answer, box, [&dialog, &dialogLeftOpen] {
+        QTimer::singleShot(0, &dialog, [&dialog, &dialogLeftOpen] {
+          dialogLeftOpen = dialog.isVisible();
+          dialog.reject();
+        });
+      });
+    });
+    window->Form().Click(command);
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.contains(QStringLiteral("already exists")), qPrintable(box.text));
+    QCOMPARE(dialogLeftOpen, answer == QMessageBox::No);
+    const bool replaced = answer == QMessageBox::Yes;
+    QCOMPARE(ReadAll(file) == QByteArray("old text\n"), !replaced);
+  }
+
+  void aBatchGoesOnPastAFailedFileAndListsWhatBecameOfEach() {
+    const QByteArray page("<FONT size=2>Hi</FONT>\n");
+    for (const char* name : {"a.html", "b.html", "c.html"}) WriteAll(dir.filePath(name), page);
+    // A folder where b.html's backup would go: b.html cannot be backed up.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b.~tml/in-the-way")));
+    window->AddListItem(TagList::Remove, "FONT");
+    SeenBox box;
+    AnswerNextFileDialog(this, {dir.filePath("a.html"), dir.filePath("b.html"), dir.filePath("c.html")},
+                         [&](QFileDialog&) { AnswerNextBox(this, QMessageBox::Ok, box); });
+    window->Form().Click(MenuId::OpenHTML1);
+
+    QCOMPARE(ReadAll(dir.filePath("a.html")), QByteArray("Hi\r\n"));
+    QCOMPARE(ReadAll(dir.filePath("b.html")), page);
+    QCOMPARE(ReadAll(dir.filePath("c.html")), QByteArray("Hi\r\n"));
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.startsWith(QStringLiteral("1 of 3 files could not be converted:\nb.html: ")),
+             qPrintable(box.text));
+    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("2 of 3 Files Converted"));
+    QCOMPARE(child<QLabel>("Label11")->text(), QStringLiteral("2 converted, 0 stopped, 1 failed"));
+    QVERIFY(child<QLabel>("Label11")->isVisible());
+    QVERIFY(child<QLabel>("Label12")->text().startsWith(QStringLiteral("b.html: ")));
+    QVERIFY(child<QWidget>("Problems")->isVisible());
+  }
+
   void theDialogsShowTheSharedStateAndKeepThePickedFilter() {
     ombrix::TForm1& form = window->Form();
     const QString page = dir.filePath("a.html");
@@ -200,9 +268,13 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(form.SaveDialog1.filterIndex, 2);
     QCOMPARE(form.SaveDialog1.fileName, dir.filePath("setup.tag").toStdString());
     QString shownFilter;
-    AnswerNextFileDialog(this, {}, [&](QFileDialog& d) { shownFilter = d.selectedNameFilter(); });
+    AnswerNextFileDialog(this, {}, [&](QFileDialog& d) {
+      shownFilter = d.selectedNameFilter();
+      selected = d.selectedFiles();
+    });
     form.Click(MenuId::SaveMemo);
     QCOMPARE(shownFilter, QStringLiteral("All files (*.*)"));
+    QCOMPARE(selected, QStringList{page});  // the document's file, never the setup just saved
   }
 
  private:

@@ -264,7 +264,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::keyClick(memo, Qt::Key_Return);
     QCOMPARE(lines->text(), QStringLiteral("Total Lines : 3"));
 
+    SeenBox box;
+    AnswerNextBox(this, QMessageBox::Discard, box);  // the typed line is unsaved work
     QTest::mouseClick(button("ToolButton1"), Qt::LeftButton);
+    QVERIFY(box.seen);
     QCOMPARE(lines->text(), QStringLiteral("Total Lines : 0"));
   }
 
@@ -339,6 +342,32 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
     QVERIFY(!window->isVisible());
     QCOMPARE(ended.count(), 1);
+  }
+
+  void closingWithUnsavedWorkAsksFirst_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Cancel keeps the window") << QMessageBox::Cancel << false;
+    QTest::newRow("Discard closes it") << QMessageBox::Discard << true;
+  }
+  void closingWithUnsavedWorkAsksFirst() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, closed);
+    window->Form().HTML1Click();
+    auto* memo = child<DocumentEditor>("Memo1");
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("typed"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("*Ombrix"));
+    QSignalSpy ended(window.get(), &MainWindow::endRequested);
+    SeenBox box;
+    AnswerNextBox(this, answer, box);
+    window->close();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("Save changes to the document?"));
+    QCOMPARE(box.title, QStringLiteral("Ombrix"));
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(ended.count(), closed ? 1 : 0);
+    QCOMPARE(memo->Text(), QStringLiteral("typed"));
   }
 
   void saveAsDefaultIsWhatTheNextWindowStartsWith() {

@@ -45,7 +45,11 @@ class FakeWindow : public Window {
   std::map<ToolButton, bool> buttonDown{{ToolButton::ViewHtml, false}, {ToolButton::SetupTags, false}};
   std::map<MenuItem, bool> menuEnabled{
       {MenuItem::Save, true}, {MenuItem::SaveAsDefault, true}, {MenuItem::StripTags, true}};
-  std::map<Label, std::string> labels{{Label::FileCount, "Files to Convert."}, {Label::FileName, "Working on : "}};
+  std::map<Label, std::string> labels{{Label::FileCount, "Files to Convert."},
+                                      {Label::FileName, "Working on : "},
+                                      {Label::Outcome, ""},
+                                      {Label::Problems, ""}};
+  std::string caption = " Ombrix";
   std::vector<Question> questions;
   std::vector<std::string> errors;
   std::vector<std::string> helpCalls;  // "contents", "forcefile", "command:X", "context:N"
@@ -89,13 +93,15 @@ class FakeWindow : public Window {
   void BeginListDrag(TagList list) override { dragsArmed.push_back(list); }
   void CloseWindow() override { closed = true; }
   void Terminate() override { terminated = true; }
+  void SetCaption(std::string_view text) override { caption = text; }
   void ShowPage(Page p) override { page = p; }
   void SetButtonDown(ToolButton button, bool down) override { buttonDown[button] = down; }
   void SetMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
   void SetLabelText(Label label, std::string_view text) override { labels[label] = std::string(text); }
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override {
     questions.push_back({std::string(text), std::string(caption), buttons, icon});
-    if (answers.empty()) return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    if (answers.empty())
+      return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     const Answer a = answers.front();
     answers.pop_front();
     return a;

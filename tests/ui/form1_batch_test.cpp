@@ -72,6 +72,8 @@ TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
   EXPECT_EQ(window.page, Page::Batch);
   EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
   EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_EQ(window.labels[Label::Outcome], "2 converted, 0 stopped, 0 failed");
+  EXPECT_EQ(window.labels[Label::Problems], "");
   EXPECT_EQ(window.status[2], "FileName :b.htm");
   EXPECT_EQ(window.status[1], "Total Lines : 9");
   EXPECT_TRUE(window.document.empty());
@@ -82,22 +84,27 @@ TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
   EXPECT_FALSE(form.Busy());
 }
 
-TEST_F(BatchTest, AnUnreadableFileEndsTheBatchBeforeItIsTouched) {
+// A file that fails is left as it was and named with its reason; the
+// other files are converted all the same.
+TEST_F(BatchTest, AFileThatCannotBeReadFailsAloneAndTheOthersGoOn) {
   WriteBytes("a.html", kPage);
   WriteBytes("c.html", kPage);
+  window.labels[Label::Problems] = "left from an earlier batch";
   RunBatch({"a.html", "b.html", "c.html"});
 
-  EXPECT_EQ(window.errors, Names{"Cannot open file " + Path("b.html") + "."});
+  const std::string reason = "b.html: Cannot open file " + Path("b.html") + " (No such file or directory)";
+  EXPECT_EQ(window.errors, Names{"1 of 3 files could not be converted:\r\n" + reason});
   EXPECT_EQ(ReadBytes("a.html"), kStripped);
+  EXPECT_EQ(ReadBytes("c.html"), kStripped);
   EXPECT_FALSE(Exists("b.html"));
   EXPECT_FALSE(Exists("b.~tml"));
-  EXPECT_EQ(ReadBytes("c.html"), kPage);
-  EXPECT_FALSE(Exists("c.~tml"));
   EXPECT_EQ(window.labels[Label::FileCount], "2 of 3 Files Converted");
   EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_EQ(window.labels[Label::Outcome], "2 converted, 0 stopped, 1 failed");
+  EXPECT_EQ(window.labels[Label::Problems], reason);
   EXPECT_TRUE(window.editorVisible);
   EXPECT_TRUE(window.document.empty());
-  EXPECT_EQ(form.FCurrentFile, Path("b.html"));
+  EXPECT_EQ(form.FCurrentFile, Path("c.html"));
   EXPECT_FALSE(form.Busy());
 }
 
@@ -117,27 +124,46 @@ TEST_F(BatchTest, AStopDuringAFilesPassLeavesThatFileAloneAndTheNextFileRunsInFu
   EXPECT_FALSE(Exists("a.~tml"));
   EXPECT_EQ(ReadBytes("b.html"), Lines(250));
   EXPECT_EQ(ReadBytes("b.~tml"), Lines(250));
-  EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileCount], "1 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 1 stopped, 0 failed");
+  EXPECT_EQ(window.labels[Label::Problems], "a.html: stopped, left as it was");
   EXPECT_TRUE(window.errors.empty());
 }
 
-TEST_F(BatchTest, AskingToCloseLetsTheFileUnderWayFinishAndLeavesTheRest) {
-  WriteBytes("a.html", kPage);
+struct CloseCase {
+  const char* name;
+  int atYield;  // 1: before the first file's pass; 2: during it
+  bool firstConverted;
+  const char* outcome;
+};
+
+class BatchClose : public BatchTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(BatchClose, EndsTheBatchAfterTheFileUnderWay) {
+  const CloseCase& c = GetParam();
+  WriteBytes("a.html", Lines(250));
   WriteBytes("b.html", kPage);
-  window.onEvents = [this](FakeWindow& w) {
-    if (w.yields != 1) return;
+  window.onEvents = [this, &c](FakeWindow& w) {
+    if (w.yields != c.atYield) return;
     form.Click(MenuId::New1);  // refused while the batch runs
     form.FormCloseQuery();
   };
   RunBatch({"a.html", "b.html"});
 
   EXPECT_EQ(window.openDialogsShown.size(), 1u);
-  EXPECT_EQ(ReadBytes("a.html"), kStripped);
+  EXPECT_EQ(Exists("a.~tml"), c.firstConverted);
   EXPECT_EQ(ReadBytes("b.html"), kPage);
-  EXPECT_EQ(window.labels[Label::FileCount], "1 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileCount], (c.firstConverted ? "1" : "0") + std::string(" of 2 Files Converted"));
   EXPECT_EQ(window.labels[Label::FileName], "All Done");
+  EXPECT_EQ(window.labels[Label::Outcome], c.outcome);
   EXPECT_TRUE(window.closed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchClose,
+    ::testing::Values(CloseCase{"BeforeItsPass", 1, true, "1 converted, 0 stopped, 0 failed, 1 not started"},
+                      CloseCase{"DuringItsPass", 2, false, "0 converted, 1 stopped, 0 failed, 1 not started"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // x.h and x.c share the backup name x.~: the second must not replace the
 // only copy of the first one's old text.

@@ -168,18 +168,24 @@ TEST_F(CommandsTest, InitialFileNamesOfTheDialogs) {
   form.Click(MenuId::OpenHTML1);
   EXPECT_EQ(LastOpenShown().fileName, Path("index.html"));
 
-  // The two save commands share one dialog and never set its name.
+  // The two save commands share one dialog; each keeps the name its last
+  // use left only when that is a file of its own kind.
   window.Items(TagList::Keep) = {"B"};
+  const auto lastSaveShown = [this] { return window.saveDialogsShown.back().fileName; };
   form.Click(MenuId::SaveMemo);
-  EXPECT_EQ(window.saveDialogsShown.back().fileName, "");
+  EXPECT_EQ(lastSaveShown(), Path("index.html"));  // no page in it yet: the current file
   Save(Path("page.html"));
   form.Click(MenuId::SaveMemo);
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(lastSaveShown(), Path("page.html"));
   form.Click(MenuId::Save1);
-  EXPECT_EQ(window.saveDialogsShown.back().fileName, Path("page.html"));
+  EXPECT_EQ(lastSaveShown(), "");  // never the page
   Save(Path("setup.tag"));
   form.Click(MenuId::Save1);
   form.Click(MenuId::SaveMemo);
-  EXPECT_EQ(window.saveDialogsShown.back().fileName, Path("setup.tag"));
+  EXPECT_EQ(lastSaveShown(), Path("index.html"));  // never the setup
+  form.Click(MenuId::Save1);
+  EXPECT_EQ(lastSaveShown(), Path("setup.tag"));  // the setup saved last
 }
 
 TEST_F(CommandsTest, SaveMemoWritesEveryByteWithCrLfAndReplacesWithoutBackup) {
@@ -308,7 +314,7 @@ TEST_F(CommandsTest, StripTagsShowsEveryLineOnPanel0AndYieldsAfterEveryHundredth
   EXPECT_EQ(window.editorEnabled, (std::vector<bool>{true, false, true}));
   ASSERT_EQ(window.document.size(), 100u);
   EXPECT_EQ(window.document.back(), "line 100");
-  EXPECT_EQ(form.FOutputLines, window.document);
+  EXPECT_TRUE(form.FOutputLines.empty());  // handed over to the editor, not kept twice
   EXPECT_EQ(form.FTagSet.Names(), (Names{"B", "font"}));
 }
 

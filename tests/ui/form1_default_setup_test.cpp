@@ -43,6 +43,7 @@ TEST_F(SaveAsDefaultTest, SavesTheListsWhereTheNextStartFindsThem) {
   ASSERT_EQ(window.questions.size(), 1u);
   EXPECT_EQ(window.questions[0].text, "The tag setup is saved as your default setup in\r\n" + file + ".");
   EXPECT_EQ(window.questions[0].icon, Icon::Information);
+  EXPECT_FALSE(form->SetupModified());
   struct stat st {};
   ASSERT_EQ(::stat(Path("home/.config/ombrix").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);  // a new folder is the user's alone

@@ -125,8 +125,9 @@ TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLaterAndKeepsTheRest) {
   EXPECT_EQ(window.document[101], "y>text");
   EXPECT_EQ(window.document[102], "<b>line 103");
   EXPECT_EQ(window.document.back(), "<b>line 250");
-  EXPECT_EQ(form.FOutputLines.size(), 101u);
+  EXPECT_TRUE(form.FOutputLines.empty());  // handed over to the editor, not kept twice
   EXPECT_EQ(window.status[0], "Stopped after Line : 101");
+  EXPECT_TRUE(form.DocumentModified());
   EXPECT_FALSE(form.FRunning);
 }
 

@@ -89,6 +89,7 @@ TEST_F(StartupTest, WithoutASetupBesideTheProgramTheUsersOwnIsLoaded) {
   SaveTagSetup(TagSetup{{}, {"b"}, {}}, Path("config/home/.config/ombrix/ombrix.tag"));
   Start({});
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"b"}));
+  EXPECT_FALSE(form->SetupModified());
   SaveDefaultSetup({"font"});
   Start({});
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));

@@ -63,6 +63,7 @@ TEST_P(Drops, MoveTheSourcesCurrentEntryAsItStands) {
   EXPECT_EQ(window.lists, expected.lists);
   EXPECT_EQ(window.current, expected.current);
   EXPECT_EQ(window.SelectedTagText(), c.edit1Emptied ? "" : "last clicked");
+  EXPECT_EQ(form.SetupModified(), c.edit1Emptied);  // only a drop that moved something
   EXPECT_TRUE(window.errors.empty());
 }
 

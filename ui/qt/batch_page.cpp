@@ -1,5 +1,6 @@
 #include "ui/qt/batch_page.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ombrix::qt {
@@ -15,6 +16,24 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   label9_->setObjectName(QStringLiteral("Label9"));
   label10_ = new QLabel(tr("Working on : "), this);
   label10_->setObjectName(QStringLiteral("Label10"));
+  label11_ = new QLabel(this);
+  label11_->setObjectName(QStringLiteral("Label11"));
+  label11_->hide();
+
+  // A long batch may fail on many files: the list scrolls, and its names
+  // can be copied.
+  label12_ = new QLabel;
+  label12_->setObjectName(QStringLiteral("Label12"));
+  label12_->setTextFormat(Qt::PlainText);
+  label12_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  label12_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("Problems"));
+  scroll->setWidget(label12_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->hide();
+  problems_ = scroll;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(56, 40, 16, 16);
@@ -22,7 +41,29 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(label8);
   layout->addWidget(label9_);
   layout->addWidget(label10_);
+  layout->addWidget(label11_);
+  layout->addWidget(scroll, 1);
   layout->addStretch();
+}
+
+QLabel* BatchPage::Text(Label label) const {
+  switch (label) {
+    case Label::FileCount:
+      return label9_;
+    case Label::FileName:
+      return label10_;
+    case Label::Outcome:
+      return label11_;
+    case Label::Problems:
+      break;
+  }
+  return label12_;
+}
+
+void BatchPage::SetText(Label label, const QString& text) {
+  Text(label)->setText(text);
+  if (label == Label::Outcome) label11_->setVisible(!text.isEmpty());
+  if (label == Label::Problems) problems_->setVisible(!text.isEmpty());
 }
 
 }  // namespace ombrix::qt

@@ -83,6 +83,7 @@ void DocumentEditor::Changed(std::size_t linesBefore) {
   EnsureCursorVisible();
   RestartBlink();
   viewport()->update();
+  emit edited();
   if (document_.LineCount() != linesBefore) emit linesChanged();
 }
 

@@ -48,6 +48,8 @@ class DocumentEditor : public QAbstractScrollArea {
  signals:
   // The number of lines changed, or the whole text was replaced.
   void linesChanged();
+  // The user changed the text: typing, deleting, pasting, undo and redo.
+  void edited();
 
  protected:
   bool event(QEvent* event) override;

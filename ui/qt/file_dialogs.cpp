@@ -79,7 +79,7 @@ bool MainWindow::RunSaveDialog(FileDialogState& state, std::string& file) {
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // replacing a file asks nothing
+  // Replacing an existing file asks first, as the platform's dialog does.
   prepareDialog(dialog, state);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   file = ToBytes(dialog.selectedFiles().front());

@@ -218,6 +218,7 @@ void MainWindow::createPages() {
   memo_->setObjectName(QStringLiteral("Memo1"));
   memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(memo_, &DocumentEditor::linesChanged, this, &MainWindow::documentLinesChanged);
+  connect(memo_, &DocumentEditor::edited, this, [this] { forward([this] { form_->Memo1Edited(); }); });
   auto* viewLayout = new QVBoxLayout(view);
   viewLayout->setContentsMargins(0, 0, 0, 0);
   viewLayout->addWidget(memo_);
@@ -360,7 +361,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!form_->FormCloseQuery()) {
+  bool allowed = closeAgreed_;
+  if (!allowed) forward([&] { allowed = form_->FormCloseQuery(); });
+  if (!allowed) {
     event->ignore();
     return;
   }

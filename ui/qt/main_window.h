@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void Pause(int milliseconds) override;
   void CloseWindow() override;
   void Terminate() override;
+  void SetCaption(std::string_view text) override;
   void ShowPage(Page page) override;
   void SetButtonDown(ToolButton button, bool down) override;
   void SetMenuEnabled(MenuItem item, bool enabled) override;
@@ -150,6 +151,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   bool shown_ = false;
   bool endRequested_ = false;
   bool endSent_ = false;
+  bool closeAgreed_ = false;  // the logic closes the window: it asked already
   std::size_t progress_ = 0;
   std::size_t progressTotal_ = 0;
   bool progressPending_ = false;

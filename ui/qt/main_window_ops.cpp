@@ -221,9 +221,15 @@ void MainWindow::applyEnabled(MenuId id) {
 
 void MainWindow::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
-void MainWindow::CloseWindow() { close(); }
+void MainWindow::CloseWindow() {
+  closeAgreed_ = true;
+  close();
+  closeAgreed_ = false;
+}
 
 void MainWindow::Terminate() { requestEnd(); }
+
+void MainWindow::SetCaption(std::string_view text) { setWindowTitle(ToQt(text)); }
 
 void MainWindow::ShowPage(Page page) {
   pages_->setCurrentIndex(static_cast<int>(page));
@@ -248,14 +254,16 @@ void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
   applyEnabled(id);
 }
 
-void MainWindow::SetLabelText(Label label, std::string_view text) { batch_->Text(label)->setText(ToQt(text)); }
+void MainWindow::SetLabelText(Label label, std::string_view text) { batch_->SetText(label, MessageText(text)); }
 
 Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) {
   QMessageBox::StandardButtons choice = QMessageBox::Ok;
   if (buttons == Buttons::YesNo) choice = QMessageBox::Yes | QMessageBox::No;
   if (buttons == Buttons::OkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
+  if (buttons == Buttons::SaveDiscardCancel) choice = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
   QMessageBox box(BoxIcon(icon), ToQt(caption), MessageText(text), choice, this);
   box.setTextFormat(Qt::PlainText);
+  if (buttons == Buttons::SaveDiscardCancel) box.setDefaultButton(QMessageBox::Save);
   // A question is answered with the ordinary pointer, busy or not.
   if (working_) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int answer = box.exec();
@@ -269,11 +277,15 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
       return Answer::Ok;
     case QMessageBox::Cancel:
       return Answer::Cancel;
+    case QMessageBox::Save:
+      return Answer::Save;
+    case QMessageBox::Discard:
+      return Answer::Discard;
     default:
       break;
   }
   // Closing a question box counts as its negative answer.
-  return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::Ok;
+  return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 void MainWindow::ShowError(std::string_view text) {

@@ -84,6 +84,7 @@ int main(int argc, char* argv[]) {
   step("open", open);
   step("strip", [&] { form.Click(ombrix::MenuId::StripTags1); });
   step("save", [&] {
+    QFile::remove(out);  // a file there would be a question to answer first
     ombrix::qt::AnswerNextFileDialog(&window, {out});
     form.Click(ombrix::MenuId::SaveMemo);
   });

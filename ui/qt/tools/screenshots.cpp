@@ -96,8 +96,13 @@ int main(int argc, char* argv[]) {
   trigger(window, "Setup1");
   save(window, "setup");
   window.ShowPage(ombrix::Page::Batch);
-  window.SetLabelText(ombrix::Label::FileCount, "2 of 5 Files Converted");
-  window.SetLabelText(ombrix::Label::FileName, "FileName :concert.html");
+  // As a batch of five leaves the page: what became of each file.
+  window.SetLabelText(ombrix::Label::FileCount, "3 of 5 Files Converted");
+  window.SetLabelText(ombrix::Label::FileName, "All Done");
+  window.SetLabelText(ombrix::Label::Outcome, "3 converted, 1 stopped, 1 failed");
+  window.SetLabelText(ombrix::Label::Problems,
+                      "tickets.html: Cannot open file /home/ann/site/tickets.html (Permission denied)\r\n"
+                      "archive.html: stopped, left as it was");
   save(window, "batch");
   help.ShowContext(100);
   save(*help.Window(), "help");

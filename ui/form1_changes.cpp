@@ -1,0 +1,55 @@
+#include "common/file_names.h"
+#include "ui/form1.h"
+#include "ui/program_info.h"
+
+namespace ombrix {
+
+namespace {
+constexpr std::string_view kSaveDocumentText = "Save changes to the document?";
+constexpr std::string_view kSaveSetupText = "Save changes to the tag setup?";
+
+// The question before unsaved work would go; true to go on.
+bool OfferToSave(Window& window, std::string_view text, const std::function<bool()>& save) {
+  switch (window.Ask(text, kProgramTitle, Buttons::SaveDiscardCancel, Icon::Question)) {
+    case Answer::Save:
+      return save();
+    case Answer::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void TForm1::ShowDocument(std::vector<std::string> lines, std::string file, bool modified) {
+  window_.ReplaceDocumentLines(std::move(lines));
+  documentFile_ = std::move(file);
+  SetDocumentModified(modified);
+}
+
+void TForm1::SetDocumentModified(bool modified) {
+  documentModified_ = modified;
+  UpdateCaption();
+}
+
+void TForm1::UpdateCaption() {
+  // The design caption until there is a file to name or a change to mark.
+  if (documentFile_.empty() && !documentModified_) return window_.SetCaption(" " + std::string(kProgramTitle));
+  std::string caption = documentModified_ ? "*" : "";
+  if (!documentFile_.empty()) caption += ExtractFileName(documentFile_) + " - ";
+  window_.SetCaption(caption + std::string(kProgramTitle));
+}
+
+void TForm1::Memo1Edited() {
+  if (!documentModified_) SetDocumentModified(true);
+}
+
+bool TForm1::CanDropDocument() {
+  return !documentModified_ || OfferToSave(window_, kSaveDocumentText, [this] { return SaveDocumentAs(); });
+}
+
+bool TForm1::CanDropSetup() {
+  return !setupModified_ || OfferToSave(window_, kSaveSetupText, [this] { return SaveSetupAs(); });
+}
+
+}  // namespace ombrix
