@@ -148,7 +148,8 @@ class TForm1 {
   // The branch of OpenHTML1Click for two or more files: each is converted
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);
-  std::vector<std::string> DocumentLines() const;
+  // Writes the editor's lines into `file`, each ended by CR LF.
+  void WriteDocument(const std::string& file) const;
   // Empties the three lists, leaving nothing unsaved in them.
   void ClearLists();
 

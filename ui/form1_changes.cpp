@@ -34,10 +34,14 @@ void TForm1::SetDocumentModified(bool modified) {
 
 void TForm1::UpdateCaption() {
   // The design caption until there is a file to name or a change to mark.
-  if (documentFile_.empty() && !documentModified_) return window_.SetCaption(" " + std::string(kProgramTitle));
-  std::string caption = documentModified_ ? "*" : "";
-  if (!documentFile_.empty()) caption += ExtractFileName(documentFile_) + " - ";
-  window_.SetCaption(caption + std::string(kProgramTitle));
+  std::string caption(1, documentModified_ ? '*' : ' ');
+  if (!documentFile_.empty()) {
+    if (!documentModified_) caption.clear();
+    caption += ExtractFileName(documentFile_);
+    caption += " - ";
+  }
+  caption += kProgramTitle;
+  window_.SetCaption(caption);
 }
 
 void TForm1::Memo1Edited() {

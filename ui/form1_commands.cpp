@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "common/file_io.h"
@@ -26,12 +24,13 @@ void SetUp(FileDialogState& dialog, std::string_view filter, std::string_view de
 }
 }  // namespace
 
-std::vector<std::string> TForm1::DocumentLines() const {
-  std::vector<std::string> lines;
+void TForm1::WriteDocument(const std::string& file) const {
+  // Line by line from the editor: a copy of a big document would double
+  // the memory a save needs.
+  AtomicFileWriter out(file);
   const std::size_t count = window_.DocumentLineCount();
-  lines.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) lines.push_back(window_.DocumentLine(i));
-  return lines;
+  for (std::size_t i = 0; i < count; ++i) out.WriteLine(window_.DocumentLine(i), "\r\n");
+  out.Commit();
 }
 
 void TForm1::New1Click() {
@@ -70,7 +69,7 @@ bool TForm1::SaveDocumentAs() {
   if (!FilterNamesExtension(kHtmlSaveFilter, ExtractFileExt(SaveDialog1.fileName))) SaveDialog1.fileName = FCurrentFile;
   std::string file;
   if (!window_.RunSaveDialog(SaveDialog1, file)) return false;
-  WriteFileLines(file, DocumentLines());
+  WriteDocument(file);
   documentFile_ = file;
   SetDocumentModified(false);
   return true;
@@ -134,27 +133,42 @@ void TForm1::StripDocument() {
   // The user cannot change the lines while the pass reads them.
   window_.SetEditorEnabled(false);
   FOutputLines.clear();
-  std::vector<std::string> lines;
+  // The pass reads the lines from the editor one at a time: nothing can
+  // change them while it runs, and a copy of a big document would double
+  // the memory it needs.
+  const std::size_t count = window_.DocumentLineCount();
   std::size_t read = 0;
   try {
     TagSetup setup = ListSetup();
-    lines = DocumentLines();
-    RunPass(&setup, [&](PassObserver& observer) { FOutputLines = StripLines(lines, setup, FTagSet, observer, &read); });
+    RunPass(&setup, [&](PassObserver& observer) {
+      std::size_t next = 0;
+      std::string line;
+      RunStripPass(
+          setup, FTagSet, observer,
+          [&](std::string_view& view) {
+            if (next >= count) return false;
+            line = window_.DocumentLine(next++);
+            view = line;
+            return true;
+          },
+          [&](std::string_view out) { FOutputLines.emplace_back(out); });
+      read = next;
+    });
   } catch (...) {
     window_.SetEditorEnabled(true);
     throw;
   }
   window_.SetEditorEnabled(true);
+  bool changed = FOutputLines.size() != read;
+  for (std::size_t i = 0; !changed && i < read; ++i) changed = FOutputLines[i] != window_.DocumentLine(i);
   // A stopped pass keeps the lines it did not reach as they were, after
-  // its own output, so a stop never cuts the document.
-  const auto unread = lines.begin() + static_cast<std::ptrdiff_t>(read);
-  const bool changed = !std::equal(FOutputLines.begin(), FOutputLines.end(), lines.begin(), unread);
-  // The output moves into the editor: a second copy of a big document
-  // would stay held after "&New".
+  // its own output, so a stop never cuts the document. The output moves
+  // into the editor: a second copy would stay held after "&New".
   std::vector<std::string> document = std::exchange(FOutputLines, {});
-  document.insert(document.end(), std::make_move_iterator(unread), std::make_move_iterator(lines.end()));
+  document.reserve(document.size() + (count - read));
+  for (std::size_t i = read; i < count; ++i) document.push_back(window_.DocumentLine(i));
   ShowDocument(std::move(document), documentFile_, documentModified_ || changed);
-  if (read < lines.size()) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
+  if (read < count) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
 }
 
 void TForm1::CollectTags(const std::string& fileName) {
