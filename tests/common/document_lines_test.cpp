@@ -56,7 +56,7 @@ TEST(DocumentLines, InPlaceAndStreamedSplitsAgree) {
   std::mt19937 random(7);
   const char alphabet[] = {'a', ' ', '\r', '\n', '\x0e', '\x09'};
   for (int i = 0; i < 2000; ++i) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 150, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
     const Lines expected = ReadInSteps(text, 1 + random() % 5, 16);
     ASSERT_EQ(SplitLines(text), expected) << testing::PrintToString(text);
