@@ -64,6 +64,21 @@ TEST(DocumentLines, InPlaceAndStreamedSplitsAgree) {
   }
 }
 
+// Breaks are looked for many bytes at a time: lines of every length up to
+// two such windows, each break kind at every place in them, a CR LF split
+// between two, and reads and buffers both smaller and larger than a window.
+TEST(DocumentLines, StreamedLinesOfEveryLengthMatch) {
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  for (std::size_t len = 0; len < 140; ++len)
+    for (const char* lineBreak : breaks) text += std::string(len, static_cast<char>('a' + len % 26)) + lineBreak;
+  text += "end";
+  const Lines expected = SplitLines(text);
+  for (std::size_t step : {1, 5, 64, 1000, 1 << 20})
+    for (std::size_t chunk : {16, 100, 1 << 16})
+      EXPECT_EQ(ReadInSteps(text, step, chunk), expected) << step << " " << chunk;
+}
+
 // The break of the first line is known as soon as that line is, also when
 // its CR and LF arrive in different reads.
 TEST(DocumentLines, ReaderTellsTheFirstLineBreak) {
