@@ -349,7 +349,9 @@ int FileSync::Add(int fd, unsigned long long device) {
 
 void FileSync::Absorb(FileSync&& other) {
   for (const auto& [device, fd] : other.devices_) {
-    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.first == device; });
+    // A copy for the lambda: clang before 16 cannot capture a structured binding.
+    const auto key = device;
+    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.first == key; });
     if (known)
       ::close(fd);
     else
