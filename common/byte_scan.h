@@ -60,6 +60,26 @@ struct ByteBlock {
 };
 #endif
 
+// Copies n bytes without a call, in overlapping pieces that never read or
+// write past either end: for the short lines of a document a call to
+// memcpy costs more than the copy.
+inline void CopyBytes(char* to, const char* from, std::size_t n) noexcept {
+  if (n >= ByteBlock::kSize) {
+    for (std::size_t k = 0; k + ByteBlock::kSize < n; k += ByteBlock::kSize) ByteBlock(from + k).Store(to + k);
+    ByteBlock(from + n - ByteBlock::kSize).Store(to + n - ByteBlock::kSize);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The first byte in [p, end) equal to a, b or c; end when there is none.
 inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, char c) noexcept {
 #if defined(__SSE2__)

@@ -9,17 +9,20 @@
 namespace ombrix {
 
 LineReader::LineReader(Source source, bool nulEndsText, std::size_t chunk)
-    : source_(std::move(source)), nulEndsText_(nulEndsText), buf_(std::max<std::size_t>(chunk, 16)) {}
+    : source_(std::move(source)), nulEndsText_(nulEndsText), buf_(std::max<std::size_t>(chunk, 16) + kWindow) {}
 
 bool LineReader::Fill() {
   if (eof_) return false;
+  // Called only once every break read is taken.
   if (begin_ > 0) {  // keep the unfinished line at the front
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
+    scanned_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
-  const std::size_t got = source_(buf_.data() + end_, buf_.size() - end_);
+  window_ = scanned_;
+  if (end_ + kWindow == buf_.size()) buf_.resize(2 * end_ + kWindow);
+  const std::size_t got = source_(buf_.data() + end_, buf_.size() - kWindow - end_);
   if (got == 0) {
     eof_ = true;
     return false;
@@ -35,39 +38,36 @@ bool LineReader::Fill() {
   return true;
 }
 
-bool LineReader::Next(std::string_view& line) {
+bool LineReader::NextSlow(std::string_view& line) {
   for (;;) {
     if (skipLf_ && begin_ < end_) {
       skipLf_ = false;
       if (buf_[begin_] == '\n') ++begin_;
     }
-    const char* base = buf_.data();
-    const char* from = base + begin_ + scan_;
-    const char* last = base + end_;
-    const char* stop = FindAnyOf3(from, last, '\n', '\r', '\n');
-    if (stop != last) {
+    while (breaks_ == 0 && scanned_ < end_) NextWindow();
+    if (breaks_ != 0) {
+      const std::size_t stop = window_ + static_cast<std::size_t>(std::countr_zero(breaks_));
+      const char* base = buf_.data();
       if (firstBreak_.empty()) {
-        // A CR that ends the bytes read so far may yet be a CR LF.
-        if (*stop == '\r' && stop + 1 == last && !eof_) {
-          scan_ = static_cast<std::size_t>(stop - (base + begin_));
+        // A CR that ends the bytes read so far may yet be a CR LF. Nothing
+        // after it is scanned, so the reread finds it again.
+        if (base[stop] == '\r' && stop + 1 == end_ && !eof_) {
+          breaks_ = 0;
+          scanned_ = stop;
           Fill();
           continue;
         }
-        firstBreak_ = *stop == '\n' ? "\n" : (stop + 1 != last && stop[1] == '\n') ? "\r\n" : "\r";
+        firstBreak_ = base[stop] == '\n' ? "\n" : (stop + 1 != end_ && base[stop + 1] == '\n') ? "\r\n" : "\r";
       }
-      line = std::string_view(base + begin_, static_cast<std::size_t>(stop - (base + begin_)));
-      begin_ = static_cast<std::size_t>(stop - base) + 1;
-      scan_ = 0;
-      skipLf_ = (*stop == '\r');
+      line = std::string_view(base + begin_, stop - begin_);
+      TakeBreak(stop);
       return true;
     }
-    scan_ = end_ - begin_;
     if (!Fill()) {
-      if (skipLf_) skipLf_ = false;
+      skipLf_ = false;
       if (begin_ == end_) return false;
       line = std::string_view(buf_.data() + begin_, end_ - begin_);
       begin_ = end_;
-      scan_ = 0;
       return true;
     }
   }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/byte_scan.h"
 
 namespace ombrix {
 
@@ -20,19 +25,85 @@ class LineReader {
   explicit LineReader(Source source, bool nulEndsText = false, std::size_t chunk = 256 * 1024);
 
   // The next line, valid until the following call; false at the end.
-  bool Next(std::string_view& line);
+  // Inline, as it runs once per line: most lines end at a break already
+  // found, and taking one is a few instructions.
+  bool Next(std::string_view& line) {
+    if (!firstBreak_.empty() && !skipLf_) {
+      while (breaks_ == 0 && scanned_ < end_) NextWindow();
+    }
+    if (breaks_ != 0 && !firstBreak_.empty()) {
+      const std::size_t stop = window_ + static_cast<std::size_t>(std::countr_zero(breaks_));
+      const char* base = buf_.data();
+      // A CR with nothing read after it may yet be a CR LF: the slow path.
+      if (base[stop] == '\n' || stop + 1 < end_) {
+        line = std::string_view(base + begin_, stop - begin_);
+        TakeBreak(stop);
+        return true;
+      }
+    }
+    return NextSlow(line);
+  }
   // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
   // no line with a break has been returned, and for a text without any.
   std::string_view FirstBreak() const noexcept { return firstBreak_; }
 
  private:
+  // Breaks are found a window of this many bytes at a time, and the buffer
+  // has as many bytes more, so a window read near its end stays inside.
+  static constexpr std::size_t kWindow = 64;
+
+  bool NextSlow(std::string_view& line);
   bool Fill();  // reads more bytes; false when the source is exhausted
+  // Finds the breaks of the window that starts at scanned_: the CR and LF
+  // bytes in [begin_, end_), bit k for byte window_ + k.
+  void NextWindow() noexcept {
+    window_ = scanned_;
+    const char* w = buf_.data() + window_;
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (std::size_t k = 0; k < kWindow; k += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
+      const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr));
+      bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << k;
+    }
+#else
+    for (std::size_t k = 0; k < kWindow; ++k) bits |= static_cast<std::uint64_t>(w[k] == '\n' || w[k] == '\r') << k;
+#endif
+    if (begin_ > window_) bits &= ~std::uint64_t{0} << (begin_ - window_);
+    if (end_ - window_ < kWindow) bits &= (std::uint64_t{1} << (end_ - window_)) - 1;
+    breaks_ = bits;
+    scanned_ = std::min(window_ + kWindow, end_);
+  }
+  // Moves past the break at `stop`, the first bit of breaks_, and past the
+  // LF of a CR LF; a CR whose next byte is unread leaves skipLf_ set.
+  void TakeBreak(std::size_t stop) noexcept {
+    const char* base = buf_.data();
+    std::size_t next = stop + 1;
+    breaks_ &= breaks_ - 1;
+    if (base[stop] == '\r') {
+      if (next < end_) {
+        // An LF right after the CR is the window's next bit, or lies
+        // beyond the window when the CR is its last byte.
+        if (base[next] == '\n') {
+          ++next;
+          breaks_ &= breaks_ - 1;
+        }
+      } else {
+        skipLf_ = !eof_;
+      }
+    }
+    begin_ = next;
+  }
 
   Source source_;
   bool nulEndsText_;
-  std::vector<char> buf_;
+  std::vector<char> buf_;  // the data, then kWindow bytes of slack
   std::size_t begin_ = 0, end_ = 0;
-  std::size_t scan_ = 0;  // bytes from begin_ already known to hold no break
+  // Breaks not yet taken in [window_, scanned_); every byte from begin_ to
+  // scanned_ that is not among them is no break.
+  std::uint64_t breaks_ = 0;
+  std::size_t window_ = 0, scanned_ = 0;
   bool eof_ = false;
   bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
   std::string_view firstBreak_;

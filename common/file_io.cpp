@@ -190,9 +190,8 @@ std::vector<std::string> ReadFileLines(const std::string& path, bool nulEndsText
   return lines;
 }
 
-BufferedWriter::BufferedWriter(int fd, std::string failText) : fd_(fd), failText_(std::move(failText)) {
-  buffer_.reserve(kSize);
-}
+BufferedWriter::BufferedWriter(int fd, std::string failText)
+    : fd_(fd), failText_(std::move(failText)), buffer_(new char[kSize]) {}
 
 void BufferedWriter::Fail(int err) const { throw Error(failText_, ErrnoText(err)); }
 
@@ -212,19 +211,21 @@ int WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void BufferedWriter::Flush() {
-  if (const int err = WriteAll(fd_, buffer_)) Fail(err);
-  buffer_.clear();
+  if (const int err = WriteAll(fd_, std::string_view(buffer_.get(), size_))) Fail(err);
+  size_ = 0;
 }
 
 void BufferedWriter::Spill(std::string_view bytes) {
   Flush();
   // A piece larger than the buffer goes through it in buffer-sized parts.
   while (bytes.size() > kSize) {
-    buffer_.assign(bytes.substr(0, kSize));
+    std::memcpy(buffer_.get(), bytes.data(), kSize);
+    size_ = kSize;
     Flush();
     bytes.remove_prefix(kSize);
   }
-  buffer_.append(bytes);
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  size_ = bytes.size();
 }
 
 namespace {
@@ -348,7 +349,9 @@ int FileSync::Add(int fd, unsigned long long device) {
 
 void FileSync::Absorb(FileSync&& other) {
   for (const auto& [device, fd] : other.devices_) {
-    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.first == device; });
+    // A copy for the lambda: clang before 16 cannot capture a structured binding.
+    const auto key = device;
+    const bool known = std::any_of(devices_.begin(), devices_.end(), [&](const auto& d) { return d.first == key; });
     if (known)
       ::close(fd);
     else

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/byte_scan.h"
 #include "common/document_lines.h"
 #include "common/temp_files.h"
 
@@ -36,10 +38,12 @@ class BufferedWriter {
  public:
   BufferedWriter(int fd, std::string failText);
   void Write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() <= kSize)
-      buffer_.append(bytes);
-    else
+    if (bytes.size() <= kSize - size_) {
+      CopyBytes(buffer_.get() + size_, bytes.data(), bytes.size());
+      size_ += bytes.size();
+    } else {
       Spill(bytes);
+    }
   }
   void Flush();
   [[noreturn]] void Fail(int err) const;
@@ -49,7 +53,9 @@ class BufferedWriter {
 
   static constexpr std::size_t kSize = 256 * 1024;
   int fd_;
-  std::string failText_, buffer_;
+  std::string failText_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
 };
 
 // What is known of a file once it is open.

@@ -60,25 +60,6 @@ const char* FindCommentEnd(const char* from, const char* end) noexcept {
   return nullptr;
 }
 
-// Copies a short line without a call, in overlapping pieces that never read
-// past its end.
-void CopyLine(char* to, const char* from, std::size_t n) noexcept {
-  if (n >= ByteBlock::kSize) {
-    for (std::size_t k = 0; k + ByteBlock::kSize < n; k += ByteBlock::kSize) ByteBlock(from + k).Store(to + k);
-    ByteBlock(from + n - ByteBlock::kSize).Store(to + n - ByteBlock::kSize);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n != 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 // Where the scan goes on after the removed comment it is in at i: past the
 // comment's "-->", or at len when the line holds none. Nothing happens in a
 // removed comment until the position just before its "-->"; in a line being
@@ -445,7 +426,7 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   if (len == 0) return;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
   std::memset(p - kLead, 0, kLead);
-  CopyLine(p, line.data(), len);
+  CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   char* const start = pending.Room(Room(len));
   char* const end = start + pending.View().size();

@@ -56,12 +56,27 @@ TEST(DocumentLines, InPlaceAndStreamedSplitsAgree) {
   std::mt19937 random(7);
   const char alphabet[] = {'a', ' ', '\r', '\n', '\x0e', '\x09'};
   for (int i = 0; i < 2000; ++i) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 150, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
     const Lines expected = ReadInSteps(text, 1 + random() % 5, 16);
     ASSERT_EQ(SplitLines(text), expected) << testing::PrintToString(text);
     ASSERT_EQ(CountLines(text), expected.size()) << testing::PrintToString(text);
   }
+}
+
+// Breaks are looked for many bytes at a time: lines of every length up to
+// two such windows, each break kind at every place in them, a CR LF split
+// between two, and reads and buffers both smaller and larger than a window.
+TEST(DocumentLines, StreamedLinesOfEveryLengthMatch) {
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  for (std::size_t len = 0; len < 140; ++len)
+    for (const char* lineBreak : breaks) text += std::string(len, static_cast<char>('a' + len % 26)) + lineBreak;
+  text += "end";
+  const Lines expected = SplitLines(text);
+  for (std::size_t step : {1, 5, 64, 1000, 1 << 20})
+    for (std::size_t chunk : {16, 100, 1 << 16})
+      EXPECT_EQ(ReadInSteps(text, step, chunk), expected) << step << " " << chunk;
 }
 
 // The break of the first line is known as soon as that line is, also when
