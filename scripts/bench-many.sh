@@ -3,10 +3,13 @@
 # with -j1 and with every core, perl -pi and sed -i doing a like job, each
 # on a fresh copy of 2,000 pages of the example's size, in one run. Prints
 # each command's best and median time and its ratio to ombrix-strip.
-#   scripts/bench-many.sh [PAGES] [ROUNDS]
+# COPIES makes each page that many example pages long, to tell the cost of
+# the files' own work from the cost of handling many files.
+#   scripts/bench-many.sh [PAGES] [ROUNDS] [COPIES]
 source "$(dirname "$0")/setup-env.sh"
 pages=${1:-2000}
 rounds=${2:-5}
+copies=${3:-1}
 configure "$BUILD"
 cmake --build "$BUILD" --target ombrix-strip -j "$JOBS" >/dev/null
 tool="$BUILD/ombrix-strip"
@@ -15,8 +18,9 @@ trap 'rm -rf "$work"' EXIT
 
 # Pages of the example's size and markup, each a little different.
 mkdir "$work/pages"
+for ((c = 0; c < copies; c++)); do cat "$ROOT/examples/legacy.html"; done >"$work/page.html"
 for ((i = 0; i < pages; i++)); do
-  sed "s/Weekly Specials/Weekly Specials $i/" "$ROOT/examples/legacy.html" >"$work/pages/page$i.html"
+  sed "s/Weekly Specials/Weekly Specials $i/" "$work/page.html" >"$work/pages/page$i.html"
 done
 setup="$ROOT/examples/legacy.tag"
 # The same job as regular expressions: drop the Remove list's tags and the
@@ -45,7 +49,7 @@ done
 
 stats() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{a[NR] = $1} END {print a[1], a[int((NR + 1) / 2)]}'; }
 read -r ours _ <<<"$(stats "${runs[${commands[0]}]}")"
-printf '%d pages of %d bytes, %d rounds, %d cores\n' "$pages" "$(wc -c <"$ROOT/examples/legacy.html")" "$rounds" "$(nproc)"
+printf '%d pages of %d bytes, %d rounds, %d cores\n' "$pages" "$(wc -c <"$work/page.html")" "$rounds" "$(nproc)"
 printf '%-20s %10s %10s %14s\n' command best/ms median/ms "best vs ours"
 for name in "${commands[@]}"; do
   read -r best median <<<"$(stats "${runs[$name]}")"
