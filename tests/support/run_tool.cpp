@@ -32,7 +32,10 @@ ToolResult RunStripTool(const std::vector<std::string>& args, const std::string&
   std::string cmd = "cd ";
   cmd += Quote(folder);
   // A run that hangs (on a FIFO, say) ends with status 124 instead.
-  cmd += " && timeout -k 5 60 ";
+  // The user's and the system's default setups stay out of the tests: only
+  // the setup a test names, or none, decides what is stripped.
+  cmd += " && XDG_CONFIG_HOME=" + Quote((io / "config").string()) + " XDG_CONFIG_DIRS=" + Quote((io / "xdg").string());
+  cmd += " timeout -k 5 60 ";
   cmd += Quote(OMBRIX_STRIP_EXE);
   for (const auto& a : args) {
     cmd += ' ';
