@@ -13,6 +13,19 @@
 
 namespace ombrix {
 
+// Gives the next document line, or false at the end; the line stays valid
+// until the next call.
+using LineSource = std::function<bool(std::string_view& line)>;
+
+// The lines of `lines` in turn; `lines` must outlive the source.
+inline LineSource LinesOf(const std::vector<std::string>& lines) {
+  return [&lines, index = std::size_t{0}](std::string_view& line) mutable {
+    if (index >= lines.size()) return false;
+    line = lines[index++];
+    return true;
+  };
+}
+
 // Splits a byte stream into document lines. A line ends at CR LF, a lone CR
 // or a lone LF; a break at the very end adds no empty line. Every other byte
 // is kept, NUL included, unless the reader is told a NUL ends the text.

@@ -374,10 +374,14 @@ int FileSync::SyncAll() {
   return result;
 }
 
-void WriteFileLines(const std::string& path, const std::vector<std::string>& lines) {
+void WriteFileLines(const std::string& path, const LineSource& next) {
   AtomicFileWriter out(path);
-  for (const auto& line : lines) out.WriteLine(line, "\r\n");
+  for (std::string_view line; next(line);) out.WriteLine(line, "\r\n");
   out.Commit();
+}
+
+void WriteFileLines(const std::string& path, const std::vector<std::string>& lines) {
+  WriteFileLines(path, LinesOf(lines));
 }
 
 }  // namespace ombrix

@@ -189,6 +189,7 @@ class FileSync {
 };
 
 // Writes the lines, each followed by CR LF. Fails with "Cannot create file %s".
+void WriteFileLines(const std::string& path, const LineSource& next);
 void WriteFileLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace ombrix

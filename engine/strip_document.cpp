@@ -20,20 +20,25 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
   return n;
 }
 
-std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
+std::vector<std::string> StripLines(const LineSource& next, const TagSetup& setup, TagSet& removeSet,
                                     PassObserver& observer, std::size_t* linesRead) {
   std::vector<std::string> output;
-  std::size_t index = 0;
+  std::size_t read = 0;
   RunStripPass(
       setup, removeSet, observer,
       [&](std::string_view& line) {
-        if (index >= lines.size()) return false;
-        line = lines[index++];
+        if (!next(line)) return false;
+        ++read;
         return true;
       },
       [&](std::string_view out) { output.emplace_back(out); });
-  if (linesRead) *linesRead = index;
+  if (linesRead) *linesRead = read;
   return output;
+}
+
+std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
+                                    PassObserver& observer, std::size_t* linesRead) {
+  return StripLines(LinesOf(lines), setup, removeSet, observer, linesRead);
 }
 
 }  // namespace ombrix

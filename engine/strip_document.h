@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
 
 namespace ombrix {
 
-// Gives the next document line, or false at the end.
-using LineSource = std::function<bool(std::string_view& line)>;
 using LineSink = std::function<void(std::string_view line)>;
 
 // Runs one strip pass over `next` by the setup's Remove and Empty lists,
@@ -26,9 +25,12 @@ using LineSink = std::function<void(std::string_view line)>;
 std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver& observer, const LineSource& next,
                          const LineSink& emit);
 
-// The pass over lines held in memory; returns the output lines. `linesRead`,
-// when given, gets how many of `lines` the pass took: all of them unless it
-// was stopped, so a caller can keep the lines a stop left unread.
+// The pass with its output lines gathered in memory. `linesRead`, when
+// given, gets how many lines the pass took from `next`: all of them unless
+// it was stopped, so a caller can keep the lines a stop left unread.
+std::vector<std::string> StripLines(const LineSource& next, const TagSetup& setup, TagSet& removeSet,
+                                    PassObserver& observer, std::size_t* linesRead = nullptr);
+// The same over lines held in memory.
 std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
                                     PassObserver& observer, std::size_t* linesRead = nullptr);
 

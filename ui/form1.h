@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
@@ -148,8 +149,9 @@ class TForm1 {
   // The branch of OpenHTML1Click for two or more files: each is converted
   // in place in turn, with its progress on the batch page.
   void ConvertBatch(const std::vector<std::string>& files);
-  // Writes the editor's lines into `file`, each ended by CR LF.
-  void WriteDocument(const std::string& file) const;
+  // The editor's lines one at a time: a copy of a big document would
+  // double the memory a strip or a save needs.
+  LineSource DocumentLines() const;
   // Empties the three lists, leaving nothing unsaved in them.
   void ClearLists();
 

@@ -24,13 +24,14 @@ void SetUp(FileDialogState& dialog, std::string_view filter, std::string_view de
 }
 }  // namespace
 
-void TForm1::WriteDocument(const std::string& file) const {
-  // Line by line from the editor: a copy of a big document would double
-  // the memory a save needs.
-  AtomicFileWriter out(file);
-  const std::size_t count = window_.DocumentLineCount();
-  for (std::size_t i = 0; i < count; ++i) out.WriteLine(window_.DocumentLine(i), "\r\n");
-  out.Commit();
+LineSource TForm1::DocumentLines() const {
+  return [this, count = window_.DocumentLineCount(), index = std::size_t{0},
+          line = std::string()](std::string_view& view) mutable {
+    if (index >= count) return false;
+    line = window_.DocumentLine(index++);
+    view = line;
+    return true;
+  };
 }
 
 void TForm1::New1Click() {
@@ -69,7 +70,7 @@ bool TForm1::SaveDocumentAs() {
   if (!FilterNamesExtension(kHtmlSaveFilter, ExtractFileExt(SaveDialog1.fileName))) SaveDialog1.fileName = FCurrentFile;
   std::string file;
   if (!window_.RunSaveDialog(SaveDialog1, file)) return false;
-  WriteDocument(file);
+  WriteFileLines(file, DocumentLines());
   documentFile_ = file;
   SetDocumentModified(false);
   return true;
@@ -134,25 +135,13 @@ void TForm1::StripDocument() {
   window_.SetEditorEnabled(false);
   FOutputLines.clear();
   // The pass reads the lines from the editor one at a time: nothing can
-  // change them while it runs, and a copy of a big document would double
-  // the memory it needs.
+  // change them while it runs.
   const std::size_t count = window_.DocumentLineCount();
   std::size_t read = 0;
   try {
     TagSetup setup = ListSetup();
     RunPass(&setup, [&](PassObserver& observer) {
-      std::size_t next = 0;
-      std::string line;
-      RunStripPass(
-          setup, FTagSet, observer,
-          [&](std::string_view& view) {
-            if (next >= count) return false;
-            line = window_.DocumentLine(next++);
-            view = line;
-            return true;
-          },
-          [&](std::string_view out) { FOutputLines.emplace_back(out); });
-      read = next;
+      FOutputLines = StripLines(DocumentLines(), setup, FTagSet, observer, &read);
     });
   } catch (...) {
     window_.SetEditorEnabled(true);
