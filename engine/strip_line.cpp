@@ -110,7 +110,7 @@ struct PassWriter {
       PutGt();
     else if (c == ';')
       PutSemicolon();
-    else
+    else if (c != ' ' || w == start || w[-1] != ' ')  // runs of spaces shrink to one
       *w++ = c;
   }
   void Write(const char* text, std::size_t n) noexcept {
@@ -230,59 +230,20 @@ template <typename Out>
 }
 }  // namespace
 
-// Steps the scan through position i (0-based: p[len] is the first padding
-// space); returns the next position. Inlined into the scan loop, where a
-// call per tag would cost as much as its lookup.
+// Continues the removed or emptied tag that the line before left open. It
+// ends at its first ">", and no "<" before that starts anything, so a line
+// break never changes where a tag ends. Returns the next position, past len
+// when the tag goes on into the next line.
 template <typename Out>
-[[gnu::always_inline]] inline std::size_t LineFilter::Step(const char* p, std::size_t i, std::size_t len, ScanState& s,
-                                                           Out& out) {
-  std::size_t gt = len;  // the tag's ">", when a name was read
-  bool named = false;
-  // Tag start. Only "<!--" opens a comment; "<!-x" is a tag named "!-x".
-  if (p[i] == '<' && !s.inComment) {
-    if (OpensComment(p + i)) {
-      if (removeComments_) s.inComment = true;
-    } else {
-      const Name name = ReadName<Out::kPass>(p, i);
-      gt = TagEnd(p, i, len, name);
-      named = true;
-      // A name in both lists is removed whole: a head without its ">"
-      // would leave broken markup.
-      if (name.lists & TagLookup::kRemove) {
-        s.skippingTag = true;
-      } else if (name.lists & TagLookup::kEmpty) {
-        s.emptyingTag = true;
-        WriteHead(p + i + 1, p + name.end, name.asWritten, out);
-        out.Put(' ');
-      }
-    }
+std::size_t ContinueTag(const char* p, std::size_t len, ScanState& s, Out& out) {
+  const std::size_t gt = static_cast<std::size_t>(FindBytePadded(p, p + len, '>') - p);
+  if (gt == len) {
+    out.Put(' ');  // the padding space an open tag stops at
+    return len + 1;
   }
-  // Emptying and skipping drop up to the ">"; the padding holds no ">", so
-  // a tag open at the line's end stops there. The copy step writes an
-  // emptied tag's ">"; what follows a skipped one is scanned afresh, so a
-  // tag right after a removed one is examined too.
-  if (s.emptyingTag || s.skippingTag) {
-    i = named ? gt : static_cast<std::size_t>(FindBytePadded(p + i, p + len, '>') - p);
-    if (p[i] == '>') {
-      s.emptyingTag = false;
-      if (s.skippingTag) {
-        s.skippingTag = false;
-        return i + 1;
-      }
-    }
-  }
-  // Comment end: looks at the three characters after i, not at i. Preparing
-  // puts a space in front of every "-->", so none follows a ">", the only
-  // place a line being prepared takes this step inside a comment.
-  if constexpr (!Out::kPass) {
-    if (s.inComment && p[i + 1] == '-' && p[i + 2] == '-' && p[i + 3] == '>') {
-      s.inComment = false;
-      return i + 4;
-    }
-  }
-  // Copy.
-  if (!s.inComment && p[i] != '\n' && p[i] != '\r') out.Put(p[i]);
-  return i + 1;
+  if (s.emptyingTag) out.Put('>');
+  s.emptyingTag = s.skippingTag = false;
+  return gt + 1;
 }
 
 // The step of a tag start at i with nothing open; returns the next
@@ -392,10 +353,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
   if (s.skippingTag || s.emptyingTag) {
-    // A line that begins inside a tag takes the full step first; after it
-    // only a removed comment can still be open before the line's end.
-    i = Step(p, 0, len, s, out);
-    if (s.inComment && i < len) i = PastComment<Out::kPass>(p, i, len, s);
+    i = ContinueTag(p, len, s, out);
   } else if (s.inComment) {
     i = PastComment<Out::kPass>(p, 0, len, s);
   } else if (Out::kPass && p[0] == ' ' && p[1] == ' ') {
@@ -403,8 +361,10 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     i = TextStop(p, 0, len, out);
   }
   while (i < len) {
-    // A ">" at the start of the text may take spaces written before it.
-    if (p[i] != '<' && (!Out::kPass || p[i] != '>')) {
+    // A ">" at the start of the text may take spaces written before it, and
+    // a space may meet one that text before a removed tag, comment or
+    // "&nbsp;" left.
+    if (p[i] != '<' && (!Out::kPass || (p[i] != '>' && p[i] != ' '))) {
       i = CopyText(p, i, len, out);
       if (i == len) break;
     }

@@ -73,8 +73,6 @@ class LineFilter {
   template <typename Out>
   void Scan(const char* p, std::size_t len, Out& out);
   template <typename Out>
-  std::size_t Step(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
-  template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares>
   Name ReadName(const char* p, std::size_t i);

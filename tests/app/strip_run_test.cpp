@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
+#include "legacy_document.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +26,7 @@ TEST(StripTool, FiltersStandardInputToStandardOutput) {
   EXPECT_EQ(r.err, "");
 
   // The empty name removes a "<" that names nothing.
-  EXPECT_EQ(RunStripTool({"--no-setup", "--remove", ""}, "a < b> c\n").out, "a  c\n");
+  EXPECT_EQ(RunStripTool({"--no-setup", "--remove", ""}, "a < b> c\n").out, "a c\n");
 }
 
 // keep takes the input's first line break, whichever it is; a text without
@@ -124,6 +126,33 @@ TEST_F(StripToolFiles, InPlaceKeepsTheOldTextByEachBackupMode) {
   WriteBytes("other.htm", "<b>y</b>\n");
   EXPECT_EQ(Run({"-i", "--remove", "b", "other.htm"}).status, 0);
   EXPECT_EQ(ReadBytes("other.~tm"), "<b>y</b>\n");
+}
+
+// A second in-place run over a converted folder finds nothing to change: the
+// backups keep the originals and the check passes.
+TEST_F(StripToolFiles, ASecondInPlaceRunChangesNothingAndTheCheckPasses) {
+  std::ostringstream generated;
+  bench::WriteLegacyDocument(generated, 100'000);
+  WriteBytes("generated.html", generated.str());
+  std::filesystem::copy_file(OMBRIX_EXAMPLES_DIR "/legacy.html", dir_ / "legacy.html");
+  WriteBytes("spaces.html", "a <font> b &nbsp; c <!-- x --> d\n<b\n<td width=5>x</td>\n");
+  const Args setup = {"--nbsp",     "--remove=font", "--remove=span", "--remove=center", "--remove=b", "--remove=i",
+                      "--remove=a", "--remove=<!--", "--empty=p",     "--empty=td",      "--empty=tr", "--empty=table"};
+  auto run = [&](Args args) {
+    args.insert(args.end(), setup.begin(), setup.end());
+    args.push_back(".");
+    return Run(args);
+  };
+  ASSERT_EQ(run({"-ri"}).status, 0);
+  EXPECT_EQ(run({"--check", "-r"}).status, 0);
+  const auto names = Names();
+  const std::string originals[] = {ReadBytes("generated.~tml"), ReadBytes("legacy.~tml")};
+  const auto r = run({"-ri", "-v"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(), names);
+  EXPECT_EQ(ReadBytes("generated.~tml"), generated.str());
+  EXPECT_EQ(originals[1], ReadBytes("legacy.~tml"));
+  EXPECT_EQ(r.err.find(": converted"), std::string::npos) << r.err;
 }
 
 TEST_F(StripToolFiles, InPlaceLeavesAFileTheStripWouldNotChange) {

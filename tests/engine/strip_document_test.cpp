@@ -68,7 +68,7 @@ TEST_F(StripDocumentTest, TheNbspOptionCountsFromTheLineAfterItChanged) {
 
 TEST_F(StripDocumentTest, AnEmptiedTagStillOpenAtTheEndIsWrittenAsTheLastLine) {
   setup.empty = {"A"};
-  EXPECT_EQ(Strip({"first", "Go <a href=x", "title=y"}), (Names{"first", "Go <a   "}));
+  EXPECT_EQ(Strip({"first", "Go <a href=x", "title=y"}), (Names{"first", "Go <a "}));
 }
 
 TEST_F(StripDocumentTest, AnEmptyDocumentReportsNothing) {

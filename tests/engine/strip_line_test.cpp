@@ -85,6 +85,8 @@ TEST(LineFilter, RemovesEmptiesAndCopiesAsTheRulesSay) {
       {{}, {"td"}, ET, "width=5", " ", ET},
       {{"font"}, {}, C, "a<font", "a ", ST},
       {{"font"}, {}, ST, "color=red>b", "b", C},
+      {{"b"}, {"td"}, ST, "<td width=5>x", "x", C},
+      {{"b"}, {"td"}, ET, "<b>x", ">x", C},
       {{"b"}, {"b"}, C, "<b>x</b>", "x", C},
       {{""}, {}, C, "a < b", "a  ", ST},
       {{}, {}, C, "a < b", "a < b", C},

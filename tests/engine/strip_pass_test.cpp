@@ -69,10 +69,10 @@ TEST(StripPass, CleansJoinsAndDropsLines) {
       {{}, {"p"}, false, {"<p align=center>"}, {"<p>"}},
       {{"font"}, {}, false, {"<font color=red>Hi</font>"}, {"Hi"}},
       {{"br"}, {}, false, {"<br>"}, {}},
-      {{"b"}, {}, false, {" <b> <b> "}, {"   "}},
+      {{"b"}, {}, false, {" <b> <b> "}, {}},
       {{}, {"a"}, false, {"Go <a href=x", "title=y>here</a>"}, {"Go <a>here</a>"}},
       {{}, {"td"}, false, {"<td", "width=5", "height=3>x"}, {"<td>x"}},
-      {{}, {"a"}, false, {"first", "<a href=x"}, {"first", "<a  "}},
+      {{}, {"a"}, false, {"first", "<a href=x"}, {"first", "<a "}},
       {{"font"}, {}, false, {"a<font", "color=red>b"}, {"a ", "b"}},
       {{"<!--"}, {}, false, {"x<!-- start", "middle", "end -->y"}, {"x", "y"}},
       {{"<!--"}, {}, false, {"<!-- c -->"}, {}},
@@ -95,9 +95,9 @@ TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingTextAndWritesItAtTheEnd) {
   std::string_view out;
   EXPECT_FALSE(pass.Feed("Go <a href=x", false, out));
   EXPECT_TRUE(pass.State().emptyingTag);
-  EXPECT_EQ(pass.PendingLine(), "Go <a  ");
+  EXPECT_EQ(pass.PendingLine(), "Go <a ");
   ASSERT_TRUE(pass.Finish(out));
-  EXPECT_EQ(out, "Go <a  ");
+  EXPECT_EQ(out, "Go <a ");
   EXPECT_FALSE(pass.Finish(out));
 }
 
@@ -105,9 +105,9 @@ TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingTextAndWritesItAtTheEnd) {
 // written like any other line.
 TEST(StripPass, EndsWithTheTextOfAnEmptiedTagStillOpen) {
   const PassCase cases[] = {
-      {{}, {"a"}, false, {"Go <a href=x"}, {"Go <a  "}},
-      {{}, {"a"}, false, {"x > <a href=x"}, {"x> <a  "}},
-      {{}, {"td"}, false, {"a", "<td", "width=5"}, {"a", "<td   "}},
+      {{}, {"a"}, false, {"Go <a href=x"}, {"Go <a "}},
+      {{}, {"a"}, false, {"x > <a href=x"}, {"x> <a "}},
+      {{}, {"td"}, false, {"a", "<td", "width=5"}, {"a", "<td "}},
       {{}, {"a"}, false, {"<a>", "x"}, {"<a>", "x"}},
       {{"font"}, {}, false, {"a", "<font"}, {"a"}},
   };
@@ -124,6 +124,36 @@ TEST(StripPass, RemovedTagsLeaveNothingAndSelfClosingTagsStaySo) {
       {{"b"}, {"b"}, false, {"<b>x</b>"}, {"x"}},
       {{}, {"br", "hr"}, false, {"a<br/>b<hr />"}, {"a<br/>b<hr>"}},
       {{"<!--"}, {}, false, {"<script>if (a<!-b) f();", "</script>"}, {"<script>if (a<!-b) f();", "</script>"}},
+  };
+  ExpectOutputs(cases);
+}
+
+// Spaces that a removed tag, a removed comment or an "&nbsp;" brings
+// together shrink to one, as preparing shrinks them, so a second pass has
+// nothing left to change.
+TEST(StripPass, SpacesThatRemovalsBringTogetherShrinkToOne) {
+  const PassCase cases[] = {
+      {{"font"}, {}, false, {"a <font> b", "a <font><font> b"}, {"a b", "a b"}},
+      {{"<!--"}, {}, false, {"a <!-- c --> b", "x <!-- c", "-->  y"}, {"a b", "x ", " y"}},
+      {{}, {}, true, {"a &nbsp; b", "a &nbsp;&nbsp; b >"}, {"a b", "a b>"}},
+      {{}, {"td"}, false, {"x <td", "  width=5  ", " >  y"}, {"x <td> y"}},
+      {{"b"}, {}, false, {"<b> <b> <b> x"}, {" x"}},
+  };
+  ExpectOutputs(cases);
+}
+
+// A removed or emptied tag that a line leaves open ends at its first ">" on
+// a later line; a "<" or "<!--" before that starts nothing.
+TEST(StripPass, ATagOpenAtALineEndEndsAtItsFirstGtWhateverLineItIsOn) {
+  const PassCase cases[] = {
+      {{"b"}, {"td"}, false, {"<b", "<td width=5>x</td>"}, {"x</td>"}},
+      {{"b"}, {"td"}, false, {"<td width=5", "<b>x</td>"}, {"<td>x</td>"}},
+      {{"b", "<!--"},
+       {},
+       false,
+       {"<b", "<!-- n -->Important", "More", "<!-- x -->after"},
+       {"Important", "More", "after"}},
+      {{}, {"a"}, false, {"<a", "<!-- c -->k"}, {"<a>k"}},
   };
   ExpectOutputs(cases);
 }

@@ -41,7 +41,9 @@ std::string ReferenceStripLine(const std::string& line, ScanState& s, const std:
   const std::size_t L = line.size();
   std::string result, frontSlash, backSlash, tagName;  // the name read last; its value between lines does not matter
   for (std::size_t i = 1; i <= L;) {
-    if (P[i] == '<' && !s.inComment) {
+    // A tag carried over from the line before ends at its first ">": no "<"
+    // before it starts anything.
+    if (P[i] == '<' && !s.inComment && !s.skippingTag && !s.emptyingTag) {
       if (P[i + 1] == '!' && P[i + 2] == '-' && P[i + 3] == '-') {
         if (InList(removeList, "<!--")) s.inComment = true;
       } else {
@@ -94,6 +96,9 @@ std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& line
   std::vector<std::string> out;
   std::string pending;
   auto write = [&] {
+    // Spaces that removals brought together shrink first, so that a second
+    // pass finds nothing to shrink.
+    for (std::size_t at; (at = pending.find("  ")) != std::string::npos;) pending.erase(at, 1);
     for (std::size_t at; (at = pending.find(" >")) != std::string::npos;) pending.erase(at, 1);
     if (pending != " " && pending != "  ") out.push_back(pending);
     pending.clear();

@@ -121,7 +121,7 @@ TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLaterAndKeepsTheRest) {
   // then lines 102 to 250 as they were.
   ASSERT_EQ(window.document.size(), 250u);
   EXPECT_EQ(window.document[99], "line 100");
-  EXPECT_EQ(window.document[100], "<p  ");
+  EXPECT_EQ(window.document[100], "<p ");
   EXPECT_EQ(window.document[101], "y>text");
   EXPECT_EQ(window.document[102], "<b>line 103");
   EXPECT_EQ(window.document.back(), "<b>line 250");
