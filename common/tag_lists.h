@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace ombrix {
 struct TagSetup {
   std::vector<std::string> keep, remove, empty;
   bool removeNbsp = false;
+  // Elements dropped with everything they hold, up to their end tag.
+  std::vector<std::string> drop{};
+  // For tags of the Empty list, the attributes each keeps: tag name to
+  // attribute names, both compared ignoring ASCII case.
+  std::map<std::string, std::vector<std::string>> keepAttributes{};
 
   bool operator==(const TagSetup&) const = default;
 };

@@ -27,7 +27,7 @@ bool StripStream(LineReader& reader, const TagSetup& setup, TagSet& removeSet, P
                  std::string_view lineBreak, Write&& write) {
   removeSet.Clear();
   for (const auto& name : setup.remove) removeSet.Add(name);
-  StripPass pass(removeSet, setup.empty);
+  StripPass pass(setup);
   const auto emit = [&](std::string_view out) {
     // The first output line comes after the first input line, whose break
     // the reader knows by then.

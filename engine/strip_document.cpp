@@ -8,7 +8,7 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
                          const LineSink& emit) {
   removeSet.Clear();
   for (const auto& name : setup.remove) removeSet.Add(name);
-  StripPass pass(removeSet, setup.empty);
+  StripPass pass(setup);
 
   std::size_t n = 0;
   std::string_view line, out;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/text.h"
+#include "engine/line_preparation.h"
 
 namespace ombrix {
 
@@ -13,6 +14,13 @@ LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& 
   for (const auto& name : removeSet.Names()) names_.Add(name, TagLookup::kRemove);
   for (const auto& name : emptyNames) names_.Add(name, TagLookup::kEmpty);
   removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
+}
+
+LineFilter::LineFilter(const TagSetup& setup) {
+  for (const auto& name : setup.remove) names_.Add(name, TagLookup::kRemove);
+  for (const auto& name : setup.empty) names_.Add(name, TagLookup::kEmpty);
+  removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
+  AddSpecialNames(setup);
 }
 
 namespace {
@@ -87,7 +95,7 @@ std::size_t RunEnd(const char* p, std::size_t i, std::size_t len, char c) noexce
 // StripLine's writer: the line comes prepared, and the text is the filter's
 // own, not cleaned.
 struct FilterWriter {
-  static constexpr bool kPass = false;
+  static constexpr bool kPrepares = false, kCleans = false;
   char* w;
 
   void Put(char c) noexcept { *w++ = c; }
@@ -95,11 +103,13 @@ struct FilterWriter {
   void PutSemicolon() noexcept { *w++ = ';'; }
 };
 
-// The strip pass's writer. The scan prepares the line as it reads it, and
-// the text is cleaned as it is written, which leaves the same text as
-// cleaning each completed line afterwards.
+// The strip pass's writer. The text is cleaned as it is written, which
+// leaves the same text as cleaning each completed line afterwards; with
+// kPrepare the scan also prepares the line as it reads it, else the line
+// comes prepared.
+template <bool kPrepare>
 struct PassWriter {
-  static constexpr bool kPass = true;
+  static constexpr bool kPrepares = kPrepare, kCleans = true;
   char* w;
   const char* start;
   const char* nbspFrom;  // after the last "&nbsp;" taken away
@@ -254,27 +264,38 @@ template <typename Out>
   if (OpensComment(p + i)) {
     if (removeComments_) {
       s.inComment = true;
-      return PastComment<Out::kPass>(p, i + 1, len, s);
+      return PastComment<Out::kPrepares>(p, i + 1, len, s);
     }
-    if constexpr (Out::kPass) {
+    if constexpr (Out::kPrepares) {
       out.Write("<!-- ", 5);
       return RunEnd(p, i + 4, len, ' ');
     }
     out.Put('<');
     return i + 1;
   }
-  const Name name = ReadName<Out::kPass>(p, i);
+  const Name name = ReadName<Out::kPrepares>(p, i);
   if (!name.lists) {
     out.Put('<');
     return i + 1;
   }
+  std::uint8_t lists = name.lists;
+  if constexpr (!Out::kPrepares) {
+    if (lists & TagLookup::kSpecial) [[unlikely]] {
+      if (const std::size_t from = StartSpecial(p, i, name.end, s, out.w, lists)) return GoOnSpecial(p, from, len, s, out);
+      lists &= TagLookup::kRemove | TagLookup::kEmpty;
+      if (!lists) {
+        out.Put('<');
+        return i + 1;
+      }
+    }
+  }
   const std::size_t gt = TagEnd(p, i, len, name);
-  const bool removed = name.lists & TagLookup::kRemove;
+  const bool removed = lists & TagLookup::kRemove;
   if (!removed) {
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
     // Cleaning would take the space after the name away again when the ">"
     // comes, so the pass leaves it out, and the ">" has nothing to take.
-    if (!Out::kPass || gt == len) out.Put(' ');
+    if (!Out::kCleans || gt == len) out.Put(' ');
     if (gt < len) *out.w++ = '>';
   }
   if (gt < len) return gt + 1;
@@ -295,10 +316,11 @@ template <typename Out>
     const ByteBlock block(p + k);
     block.Store(out.w + (k - i));
     ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
-    if constexpr (Out::kPass) {
+    if constexpr (Out::kCleans) {
       const ByteBlock next(p + k + 1);
       const ByteMask space = block.Eq(' ');
-      stops = stops | block.Eq(';') | (block.Eq(next) & (space | block.Eq('-'))) | (space & next.Eq('>'));
+      stops = stops | block.Eq(';') | (space & next.Eq('>'));
+      if constexpr (Out::kPrepares) stops = stops | (block.Eq(next) & (space | block.Eq('-')));
     }
     if (const std::uint32_t bits = stops.Bits()) {
       k += static_cast<std::size_t>(std::countr_zero(bits));
@@ -316,7 +338,7 @@ template <typename Out>
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t TextStop(const char* p, std::size_t i, std::size_t len, Out& out) {
   const char c = p[i];
-  if constexpr (Out::kPass) {
+  if constexpr (Out::kCleans) {
     if (c == '>') {
       out.PutGt();
       return i + 1;
@@ -330,7 +352,7 @@ template <typename Out>
       out.Put(' ');
       return RunEnd(p, i, len, ' ');
     }
-    if (c == '-') {
+    if (Out::kPrepares && c == '-') {
       // A "-->" gets a space in front unless one is there.
       const char* q = p + i;
       if (EndsComment(q)) {
@@ -348,15 +370,32 @@ template <typename Out>
 }
 
 template <typename Out>
+std::size_t LineFilter::GoOnSpecial(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out) {
+  if (s.dropping) return ScanDrop(p, i, len, s);
+  const std::size_t gt = ScanAttributes(p, i, len, s, out.w);
+  if (gt >= len) return len;
+  out.PutGt();
+  return gt + 1;
+}
+
+template <typename Out>
 void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
-  if (s.skippingTag || s.emptyingTag) {
-    i = ContinueTag(p, len, s, out);
+  if (s.skippingTag || s.emptyingTag || s.dropping) {
+    if constexpr (!Out::kPrepares) {
+      if (s.dropping || s.inAttributes) [[unlikely]] {
+        i = GoOnSpecial(p, 0, len, s, out);
+      } else {
+        i = ContinueTag(p, len, s, out);
+      }
+    } else {
+      i = ContinueTag(p, len, s, out);
+    }
   } else if (s.inComment) {
-    i = PastComment<Out::kPass>(p, 0, len, s);
-  } else if (Out::kPass && p[0] == ' ' && p[1] == ' ') {
+    i = PastComment<Out::kPrepares>(p, 0, len, s);
+  } else if (Out::kPrepares && p[0] == ' ' && p[1] == ' ') {
     // Indentation, the commonest run of spaces, shrinks without a search.
     i = TextStop(p, 0, len, out);
   }
@@ -364,7 +403,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     // A ">" at the start of the text may take spaces written before it, and
     // a space may meet one that text before a removed tag, comment or
     // "&nbsp;" left.
-    if (p[i] != '<' && (!Out::kPass || (p[i] != '>' && p[i] != ' '))) {
+    if (p[i] != '<' && (!Out::kCleans || (p[i] != '>' && p[i] != ' '))) {
       i = CopyText(p, i, len, out);
       if (i == len) break;
     }
@@ -373,6 +412,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
 }
 
 void LineFilter::StripLine(std::string_view line, std::string& result) {
+  ++lines_;
   padded_.assign(line);
   padded_.append(kPadding + kScanSlack, ' ');
   FilterWriter out{out_.Room(Room(line.size()))};
@@ -382,6 +422,10 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending) {
+  ++lines_;
+  // The rarer paths read prepared text, so with them in use the whole line
+  // is prepared first; without them the scan prepares as it goes.
+  if (special_) line = PrepareLine(line, prepared_);
   const std::size_t len = line.size();
   if (len == 0) return;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
@@ -390,9 +434,15 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   std::memset(p + len, ' ', kPadding + kScanSlack);
   char* const start = pending.Room(Room(len));
   char* const end = start + pending.View().size();
-  PassWriter out{end, start, end, removeNbsp};
-  Scan(p, len, out);
-  pending.SetSize(static_cast<std::size_t>(out.w - start));
+  if (special_) {
+    PassWriter<false> out{end, start, end, removeNbsp};
+    Scan(p, len, out);
+    pending.SetSize(static_cast<std::size_t>(out.w - start));
+  } else {
+    PassWriter<true> out{end, start, end, removeNbsp};
+    Scan(p, len, out);
+    pending.SetSize(static_cast<std::size_t>(out.w - start));
+  }
 }
 
 void PendingText::Grow(std::size_t size) {

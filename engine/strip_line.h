@@ -7,6 +7,7 @@
 
 #include "common/byte_scan.h"
 #include "common/scratch_buffer.h"
+#include "common/tag_lists.h"
 #include "common/tag_set.h"
 #include "engine/tag_lookup.h"
 
@@ -14,11 +15,13 @@ namespace ombrix {
 
 // What a strip pass carries from one line to the next.
 struct ScanState {
-  bool inComment = false;    // inside a removed comment
-  bool skippingTag = false;  // inside a tag of the Remove list
-  bool emptyingTag = false;  // inside a tag of the Empty list, head written
+  bool inComment = false;     // inside a removed comment
+  bool skippingTag = false;   // inside a tag of the Remove list
+  bool emptyingTag = false;   // inside a tag of the Empty list, head written
+  bool inAttributes = false;  // that tag keeps some attributes: they are being read
+  bool dropping = false;      // inside an element of the Drop list
 
-  void Clear() { inComment = skippingTag = emptyingTag = false; }
+  void Clear() { inComment = skippingTag = emptyingTag = inAttributes = dropping = false; }
 };
 
 // The strip pass's pending text: filtered text not yet handed out, which
@@ -47,6 +50,8 @@ class PendingText {
 class LineFilter {
  public:
   LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
+  // The setup's Remove, Empty and Drop lists and its kept attributes.
+  explicit LineFilter(const TagSetup& setup);
 
   // Scans one prepared line and appends its filtered text to `result`.
   void StripLine(std::string_view line, std::string& result);
@@ -56,6 +61,10 @@ class LineFilter {
   // `removeNbsp` the ";" that completes an "&nbsp;" of this line's text
   // takes the whole "&nbsp;" away.
   void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending);
+
+  // The element of the Drop list still open, as "<NAME> opened at line N
+  // is never closed"; empty when none is.
+  std::string OpenElement() const;
 
   ScanState state;
 
@@ -80,9 +89,52 @@ class LineFilter {
   Name ReadLongName(const char* p, std::size_t i);
   std::uint8_t FindLongName(const char* from, const char* to);
   static std::size_t TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name);
+  // The rarer paths, which read prepared lines only (strip_special.cpp).
+  void AddSpecialNames(const TagSetup& setup);
+  // At a tag whose name is in the Drop list or keeps attributes: starts
+  // dropping its element, or writes its head and starts reading its
+  // attributes, and returns where the scan goes on; or returns 0 and leaves
+  // in `lists` how the tag goes instead.
+  std::size_t StartSpecial(const char* p, std::size_t i, std::size_t nameEnd, ScanState& s, char*& w,
+                           std::uint8_t& lists);
+  template <typename Out>
+  std::size_t GoOnSpecial(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
+  // Drops from i; returns the position after the element's end tag, or len.
+  std::size_t ScanDrop(const char* p, std::size_t i, std::size_t len, ScanState& s);
+  // Reads attributes from i, writing the kept ones; returns the position of
+  // the ">" that ends the tag, or len.
+  std::size_t ScanAttributes(const char* p, std::size_t i, std::size_t len, ScanState& s, char*& w);
+  void EndAttributeName(char*& w);
+
+  // An element of the Drop list being dropped: its name in capitals, whether
+  // its content is raw text, how deep its own name nests, and what the scan
+  // is in.
+  struct Drop {
+    enum class Phase { InTag, Content, InComment } phase = Phase::InTag;
+    std::string name;
+    bool raw = false, ending = false;
+    std::size_t depth = 0, line = 0;
+  };
+  // The attributes of an emptied tag that keeps some, read by HTML's rules.
+  struct Attributes {
+    enum class Phase { BeforeName, InName, AfterName, BeforeValue, InQuoted, InUnquoted } phase = Phase::BeforeName;
+    const std::vector<std::string>* keep = nullptr;  // in capitals
+    std::vector<std::string> written;                 // names kept so far, in capitals
+    std::string name;
+    char quote = 0;
+    bool kept = false;  // the attribute being read is written
+  };
 
   TagLookup names_;
   bool removeComments_ = false;
+  // Names of the Drop list or with kept attributes: lines are then
+  // prepared before the scan, whose rarer paths read prepared text only.
+  bool special_ = false;
+  std::vector<std::pair<std::string, std::vector<std::string>>> keptAttributes_;
+  Drop drop_;
+  Attributes attributes_;
+  std::size_t lines_ = 0;  // lines scanned, for the line an element opened at
+  std::string prepared_;
   std::string padded_, longName_;
   ScratchBuffer line_, out_;
 };

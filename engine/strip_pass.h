@@ -17,6 +17,8 @@ class StripPass {
  public:
   // The filter keeps its own copy of both lists' names.
   StripPass(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
+  // By the setup's Remove, Empty and Drop lists and its kept attributes.
+  explicit StripPass(const TagSetup& setup);
   StripPass(const StripPass&) = delete;
   StripPass& operator=(const StripPass&) = delete;
 
@@ -42,6 +44,9 @@ class StripPass {
   }
 
   const ScanState& State() const noexcept { return filter_.state; }
+  // After the last line: the element of the Drop list that was never
+  // closed, as "<NAME> opened at line N is never closed", or empty.
+  std::string OpenElement() const { return filter_.OpenElement(); }
   // Text held back while an emptied tag is still open, already cleaned as
   // far as its lines go.
   std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_.View(); }

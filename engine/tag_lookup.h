@@ -13,7 +13,9 @@ namespace ombrix {
 // regard to ASCII case, so each tag costs one lookup for both lists.
 class TagLookup {
  public:
-  enum : std::uint8_t { kRemove = 1, kEmpty = 2 };
+  // kDrop and kAttributes mark names that take the scan's rarer paths: an
+  // element dropped whole, an emptied tag that keeps some attributes.
+  enum : std::uint8_t { kRemove = 1, kEmpty = 2, kDrop = 4, kAttributes = 8, kSpecial = kDrop | kAttributes };
   // Names of up to this many bytes are packed with their length into one
   // number: most tag names fit, and a lookup is then a few integer
   // operations instead of string comparisons.

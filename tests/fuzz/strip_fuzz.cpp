@@ -1,5 +1,6 @@
-// A document stripped with fuzzed Remove and Empty lists and nbsp option,
-// checked line for line against the naive rendering of the rules.
+// A document stripped with fuzzed Remove, Empty and Drop lists, kept
+// attributes and nbsp option, checked line for line against the naive
+// rendering of the rules.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -20,20 +21,25 @@ std::vector<std::string> TakeList(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  const bool nbsp = in.ConsumeBool();
-  const std::vector<std::string> remove = TakeList(in);
-  const std::vector<std::string> empty = TakeList(in);
+  ombrix::TagSetup setup;
+  setup.removeNbsp = in.ConsumeBool();
+  setup.remove = TakeList(in);
+  setup.empty = TakeList(in);
+  // Most inputs keep to the three lists, whose scan is the fast one.
+  if (in.ConsumeIntegralInRange(0, 3) == 0) {
+    setup.drop = TakeList(in);
+    for (const auto& tag : TakeList(in)) setup.keepAttributes[tag] = TakeList(in);
+  }
   const std::vector<std::string> document = ombrix::SplitLines(in.ConsumeRemainingBytesAsString());
 
-  ombrix::TagSet removeSet;
-  for (const auto& name : remove) removeSet.Add(name);
-  ombrix::StripPass pass(removeSet, empty);
+  ombrix::StripPass pass(setup);
   std::vector<std::string> out;
   std::string_view line;
   for (const auto& d : document)
-    if (pass.Feed(d, nbsp, line)) out.emplace_back(line);
+    if (pass.Feed(d, setup.removeNbsp, line)) out.emplace_back(line);
   if (pass.Finish(line)) out.emplace_back(line);
 
-  if (out != ombrix::test::ReferenceStripPass(document, remove, empty, nbsp)) std::abort();
+  std::string open;
+  if (out != ombrix::test::ReferenceStripPass(document, setup, &open) || open != pass.OpenElement()) std::abort();
   return 0;
 }

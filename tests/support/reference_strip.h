@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tag_lists.h"
 #include "engine/strip_line.h"
 
 namespace ombrix::test {
@@ -13,7 +14,12 @@ namespace ombrix::test {
 std::string ReferencePrepareLine(std::string line);
 std::string ReferenceStripLine(const std::string& line, ScanState& s, const std::vector<std::string>& removeList,
                                const std::vector<std::string>& emptyList);
-// A whole pass; returns the output lines.
+
+// A whole pass by the setup's lists; returns the output lines. `openElement`,
+// when given, gets the element of the Drop list never closed, as
+// "<NAME> opened at line N is never closed", or nothing.
+std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& lines, const TagSetup& setup,
+                                            std::string* openElement = nullptr);
 std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& lines,
                                             const std::vector<std::string>& removeList,
                                             const std::vector<std::string>& emptyList, bool nbsp);
