@@ -281,7 +281,8 @@ template <typename Out>
   std::uint8_t lists = name.lists;
   if constexpr (!Out::kPrepares) {
     if (lists & TagLookup::kSpecial) [[unlikely]] {
-      if (const std::size_t from = StartSpecial(p, i, name.end, s, out.w, lists)) return GoOnSpecial(p, from, len, s, out);
+      if (const std::size_t from = StartSpecial(p, i, name.end, s, out.w, lists))
+        return GoOnSpecial(p, from, len, s, out);
       lists &= TagLookup::kRemove | TagLookup::kEmpty;
       if (!lists) {
         out.Put('<');

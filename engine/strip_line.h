@@ -119,7 +119,7 @@ class LineFilter {
   struct Attributes {
     enum class Phase { BeforeName, InName, AfterName, BeforeValue, InQuoted, InUnquoted } phase = Phase::BeforeName;
     const std::vector<std::string>* keep = nullptr;  // in capitals
-    std::vector<std::string> written;                 // names kept so far, in capitals
+    std::vector<std::string> written;                // names kept so far, in capitals
     std::string name;
     char quote = 0;
     bool kept = false;  // the attribute being read is written

@@ -28,8 +28,8 @@ bool IsRawText(std::string_view name) noexcept {
 
 // Elements that never have content or an end tag: dropping one drops the tag.
 bool IsVoid(std::string_view name) noexcept {
-  static constexpr std::array<std::string_view, 14> kVoid = {"AREA",  "BASE", "BR",   "COL",   "EMBED",  "HR",    "IMG",
-                                                             "INPUT", "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR"};
+  static constexpr std::array<std::string_view, 14> kVoid = {
+      "AREA", "BASE", "BR", "COL", "EMBED", "HR", "IMG", "INPUT", "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR"};
   return std::find(kVoid.begin(), kVoid.end(), name) != kVoid.end();
 }
 

@@ -1,5 +1,6 @@
 #include "setup/tag_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,11 +19,27 @@ struct ListSection {
   const char* title;
 };
 
-constexpr std::array<ListSection, 3> kSections{{
+constexpr std::array<ListSection, 4> kSections{{
     {&TagSetup::keep, "KeepTags", "Keep"},
     {&TagSetup::remove, "RemoveTags", "Remove"},
     {&TagSetup::empty, "EmptyTags", "Empty"},
+    {&TagSetup::drop, "DropTags", "Drop"},
 }};
+
+// "A=href title": a tag of the Empty list and the attributes it keeps.
+// Readers that know only the three lists skip the section.
+constexpr const char* kKeepAttributes = "KeepAttributes";
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t,", at)) != std::string::npos) {
+    const std::size_t end = std::min(text.find_first_of(" \t,", at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
 }  // namespace
 
 std::optional<TagSetup> LoadTagSetup(const std::string& fileName) {
@@ -37,6 +54,9 @@ std::optional<TagSetup> LoadTagSetup(const std::string& fileName) {
       if (std::string value = ini.ReadValue(s.section, key); !value.empty()) list.push_back(std::move(value));
     SortAsList(list);
   }
+  for (const auto& tag : ini.SectionKeys(kKeepAttributes))
+    if (auto words = Words(ini.ReadValue(kKeepAttributes, tag)); !words.empty())
+      setup.keepAttributes[tag] = std::move(words);
   return setup;
 }
 
@@ -49,6 +69,16 @@ void CheckItems(const TagSetup& setup) {
         throw Error(std::string("Cannot save the tag setup: item ") + std::to_string(n + 1) + " of the " + s.title +
                     " list holds a line break, which a tag setup file cannot store");
   }
+  // A name or attribute the section's "tag=attributes" entries could not
+  // give back as it is.
+  for (const auto& [tag, attributes] : setup.keepAttributes) {
+    const auto bad = [](const std::string& word) {
+      return word.empty() || word.find_first_of("\r\n\t =,[];") != std::string::npos;
+    };
+    if (bad(tag) || std::any_of(attributes.begin(), attributes.end(), bad))
+      throw Error("Cannot save the tag setup: the kept attributes of \"" + tag +
+                  "\" hold a name that a tag setup file cannot store");
+  }
 }
 
 void WriteLists(const TagSetup& setup, IniFile& ini) {
@@ -56,6 +86,12 @@ void WriteLists(const TagSetup& setup, IniFile& ini) {
     ini.EraseSection(s.section);
     const auto& items = setup.*s.list;
     for (std::size_t n = 0; n < items.size(); ++n) ini.WriteValue(s.section, std::to_string(n) + " ", items[n]);
+  }
+  ini.EraseSection(kKeepAttributes);
+  for (const auto& [tag, attributes] : setup.keepAttributes) {
+    std::string words;
+    for (const auto& a : attributes) words += (words.empty() ? "" : " ") + a;
+    if (!words.empty()) ini.WriteValue(kKeepAttributes, tag, words);
   }
 }
 }  // namespace

@@ -7,8 +7,12 @@
 
 namespace ombrix {
 
-// A tag setup file keeps the three tag lists as INI text, one section per
-// list ("KeepTags", "RemoveTags", "EmptyTags"), one entry "N =tag" per item.
+// A tag setup file keeps the tag lists as INI text, one section per list
+// ("KeepTags", "RemoveTags", "EmptyTags", "DropTags"), one entry "N =tag"
+// per item, and the attributes tags of the Empty list keep in the section
+// "KeepAttributes", one entry "tag=name name..." per tag. A section is
+// written only when it has entries, so a setup without a Drop list or kept
+// attributes is the file it always was.
 
 // Reads the three lists from the file, each sorted as a list box would sort
 // the values in the order they stand, empty values left out. A name that

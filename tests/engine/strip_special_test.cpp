@@ -111,8 +111,8 @@ TEST(StripSpecial, AnElementNeverClosedIsReportedWithItsLine) {
 // attributes in use, against the naive rendering of the rules.
 TEST(StripSpecial, AgreesWithAStepByStepPassOnGeneratedDocuments) {
   std::mt19937 rng(11);
-  const char* pieces[] = {"<",       ">",     "</",     "<!--",    "-->", " ",    "a",   "=",    "\"",    "'",
-                          "&nbsp;", "<a",    "<b>",    "<div",    "</div>", "x",  "/",   "\t",   "href", "<script>",
+  const char* pieces[] = {"<",        ">",    "</",    "<!--",    "-->",    " ",    "a",     "=",  "\"",     "'",
+                          "&nbsp;",   "<a",   "<b>",   "<div",    "</div>", "x",    "/",     "\t", "href",   "<script>",
                           "</script", "<img", " src=", "title='", "<p",     "-->x", "<br/>", "/>", "=\"v\"", "<!-"};
   const TagSetup setups[] = {
       [] {

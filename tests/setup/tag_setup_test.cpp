@@ -50,6 +50,38 @@ TEST_F(TagSetupTest, RoundTripKeepsEveryItemButTheEmptyOne) {
   ExpectLists(Names(keep.begin() + 1, keep.end()), {"FONT", "font"}, {";x", "[P]"});
 }
 
+// The Drop list and the kept attributes have sections of their own, written
+// only when they hold something, so an older reader sees the file it knows.
+TEST_F(TagSetupTest, DropListAndKeptAttributesHaveTheirOwnSections) {
+  SetLists({}, {"FONT"}, {"A", "IMG"});
+  setup.drop = {"SCRIPT", "style"};
+  setup.keepAttributes = {{"A", {"href", "title"}}, {"IMG", {"src", "alt"}}};
+  Save("a.tag");
+  EXPECT_EQ(ReadBytes("a.tag"),
+            "[RemoveTags]\r\n0 =FONT\r\n[EmptyTags]\r\n0 =A\r\n1 =IMG\r\n[DropTags]\r\n0 =SCRIPT\r\n1 =style\r\n"
+            "[KeepAttributes]\r\nA=href title\r\nIMG=src alt\r\n");
+  const TagSetup saved = setup;
+  setup = {};
+  Load("a.tag");
+  EXPECT_EQ(setup, saved);
+
+  // Saving a setup without them takes their sections out again.
+  setup.drop.clear();
+  setup.keepAttributes.clear();
+  Save("a.tag");
+  EXPECT_EQ(ReadBytes("a.tag"), "[RemoveTags]\r\n0 =FONT\r\n[EmptyTags]\r\n0 =A\r\n1 =IMG\r\n");
+
+  // Hand-written entries may separate names with commas; empty entries go.
+  WriteBytes("b.tag", "[KeepAttributes]\nimg = src, alt,width\nP=\n");
+  setup = {};
+  Load("b.tag");
+  EXPECT_EQ(setup.keepAttributes, (std::map<std::string, Names>{{"img", {"src", "alt", "width"}}}));
+
+  setup.keepAttributes = {{"A", {"on click"}}};
+  EXPECT_THROW(Save("c.tag"), Error);
+  EXPECT_FALSE(Exists("c.tag"));
+}
+
 struct HandWritten {
   const char* text;
   Names keep, remove, empty;
