@@ -277,7 +277,8 @@ void AtomicFileWriter::Create() {
     return fd < 0 ? errno : 0;
   });
   // Told apart from a failing write: the folder, not the file, refused.
-  if (err != 0) throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
+  if (err != 0)
+    throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
   fd_ = fd;
   // A file replaced by someone allowed to (root converting a user's pages)
   // stays its owner's; where that is not allowed the new file is ours.
