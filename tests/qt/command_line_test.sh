@@ -48,7 +48,14 @@ ln -s nowhere.html "$dir/dangling.html"
 printf '<p>x</p>\n' >"$dir/q.txt"
 printf '\377\376<\000p\000>\000\n\000' >"$dir/wide.html"
 cp "$dir/wide.html" "$dir/wide.copy"
-for file in fifo.html folder.html dangling.html q.txt wide.html; do
+files="fifo.html folder.html dangling.html q.txt"
+# An immutable page, where the file system and the user allow making one.
+cp "$dir/old" "$dir/immutable.html"
+if chattr +i "$dir/immutable.html" 2>/dev/null; then
+  files="$files immutable.html"
+  trap 'chattr -i "$dir/immutable.html"; rm -rf "$dir"' EXIT
+fi
+for file in $files wide.html; do
   for display in offscreen none; do
     status=0
     if [ "$display" = offscreen ]; then
@@ -67,6 +74,7 @@ done
 # The last run was that of the UTF-16 page: refused, and left as it was.
 grep -q "^ombrix: $dir/wide.html: UTF-16 text; convert it to UTF-8 first" "$dir/stderr"
 cmp "$dir/wide.copy" "$dir/wide.html"
+cmp "$dir/old" "$dir/immutable.html"
 test ! -e "$dir/wide.~tml"
 QT_QPA_PLATFORM=offscreen timeout 20 "$program" "$dir/q.txt" 2>"$dir/stderr" || true
 grep -qx 'ombrix: The selected file is of an unknown type. The program will terminate.' "$dir/stderr"
