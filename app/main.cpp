@@ -1,10 +1,13 @@
 // ombrix: the desktop program.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/strip_signals.h"
 #include "common/version.h"
 #include "ui/program_info.h"
 #include "ui/qt/help_system.h"
@@ -45,12 +48,55 @@ bool AnswerInformationRequest(int argc, char* argv[]) {
   return false;
 }
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Whether the command line names a file to convert: an argument that is
+// neither an option nor the value of one of Qt's options.
+bool NamesAFile(int argc, char* argv[]) {
+  static constexpr std::string_view kTakeAValue[] = {
+      "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",     "-qwindowgeometry",
+      "-qwindowicon", "-qwindowtitle",       "-style",         "-stylesheet", "-session",
+      "-display",     "-geometry",           "-title",         "-icon",       "-qmljsdebugger"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.empty() || argument[0] != '-') return true;
+    for (const std::string_view option : kTakeAValue)
+      if (argument == option || (argument.size() > 1 && argument[1] == '-' && argument.substr(1) == option)) ++i;
+  }
+  return false;
+}
+
+// A conversion asked for on the command line needs no window: without a
+// display it runs on the offscreen platform rather than failing to start.
+void RunOffscreenWithoutADisplay(int argc, char* argv[]) {
+  if (NamesAFile(argc, argv) && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// No one can answer a message box on these platforms.
+bool NoDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (AnswerInformationRequest(argc, argv)) return 0;
+  if (AnswerInformationRequest(argc, argv)) {
+    // The answer must have reached standard output: a full disk is a failure.
+    std::cout.flush();
+    if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::cerr << "ombrix: write error\n";
+    return 1;
+  }
 
+  RunOffscreenWithoutADisplay(argc, argv);
   QApplication app(argc, argv);
+  // A signal during a conversion removes the helper file it was writing.
+  ombrix::strip::CleanUpOnSignals();
   QApplication::setApplicationName(ombrix::qt::ToQt(ombrix::kProgramTitle));
   QApplication::setApplicationVersion(ombrix::qt::ToQt(ombrix::kProgramVersion));
   // The window ends the program itself, once any message shown on the way
@@ -64,7 +110,9 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (std::size_t i = 1; i < arguments.size(); ++i)
     std::cerr << "ombrix: " << arguments[i] << ": ignored: only the first file is converted\n";
+  const bool converting = !arguments.empty();
   ombrix::qt::MainWindow window(help, std::move(arguments));
+  if (converting && NoDisplay()) window.SendMessagesToStandardError();
   QObject::connect(&window, &ombrix::qt::MainWindow::endRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window.Create();
   window.show();

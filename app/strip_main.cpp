@@ -1,5 +1,10 @@
 // ombrix-strip: the strip pass as a command-line filter, checker and
 // in-place converter.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <variant>
 
@@ -10,18 +15,35 @@
 #include "app/strip_setup.h"
 #include "app/strip_signals.h"
 #include "common/file_io.h"
+#include "common/quoted_name.h"
 
-int main(int argc, char** argv) {
-  using namespace ombrix::strip;
+namespace {
+using namespace ombrix::strip;
+
+// Unlike the window, which skips a missing setup silently, the user named
+// this file: one that is missing or no regular file is a usage error. Returns
+// 0, or the exit status.
+int CheckSetupOperand(const std::string& file) {
+  struct stat st {};
+  std::string reason;
+  if (::stat(file.c_str(), &st) != 0)
+    reason = errno == ENOENT ? "tag setup file does not exist" : ombrix::ErrnoText(errno);
+  else if (!S_ISREG(st.st_mode))
+    reason = NotRegularReason(st.st_mode);
+  if (reason.empty()) return 0;
+  std::cerr << "ombrix-strip: " << ombrix::QuotedName(file) << ": " << reason << '\n';
+  return 2;
+}
+
+int Run(int argc, char** argv, bool& check) {
   auto parsed = ParseOptions(argc, argv, std::cout, std::cerr);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   Options& opt = std::get<Options>(parsed);
-  // Unlike the window, which skips a missing setup silently, the user named
-  // this file.
-  if (opt.setup && !ombrix::FileExists(*opt.setup)) {
-    std::cerr << "ombrix-strip: " << *opt.setup << ": tag setup file does not exist\n";
-    return 2;
-  }
+  check = opt.check;
+  // With --check any failure means a file could not be checked.
+  const int failure = opt.check ? kCheckTrouble : 1;
+  if (opt.setup)
+    if (const int status = CheckSetupOperand(*opt.setup)) return status;
   if (opt.files.empty()) {
     if (opt.inPlace) {
       std::cerr << "ombrix-strip: option '--in-place' needs a FILE\nTry 'ombrix-strip --help' for more information.\n";
@@ -34,15 +56,45 @@ int main(int argc, char** argv) {
   Reporter report(opt.verbosity);
   try {
     ombrix::TagSetup setup;
-    if (!BuildTagSetup(opt, setup, report)) return 1;
+    if (!BuildTagSetup(opt, setup, report)) return failure;
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
     const auto files = ListFiles(opt, report, failed);
     const int status = StripFiles(opt, setup, files, report);
     report.Summary();
-    return failed && status == 0 ? 1 : status;
+    return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file
     report.Failed(Reason({}, e));
-    return 1;
+    return failure;
   }
+}
+
+// Checks at exit that all text written to standard output through the
+// stream (help, version, --check's list) reached it, as GNU's close_stdout
+// does: a full disk must not pass for success. Returns the exit status.
+int CloseStandardOutput(int status, int failure) {
+  std::cout.flush();
+  bool failed = std::cout.bad() || std::ferror(stdout);
+  int err = 0;
+  if (std::fflush(stdout) != 0) {
+    failed = true;
+    err = errno;
+  }
+  errno = 0;
+  // A standard output closed before the start (EBADF) is no error when
+  // nothing was written to it.
+  if (std::fclose(stdout) != 0 && errno != EBADF) {
+    failed = true;
+    if (err == 0) err = errno;
+  }
+  if (!failed) return status;
+  std::cerr << "ombrix-strip: write error" << (err != 0 ? ": " + ombrix::ErrnoText(err) : "") << '\n';
+  return std::max(status, failure);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  const int status = Run(argc, argv, check);
+  return CloseStandardOutput(status, check ? kCheckTrouble : 1);
 }

@@ -28,7 +28,10 @@ constexpr const char* kUsage =
     "                          (repeatable)\n"
     "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
     "      --check             write nothing; list the files the strip would change,\n"
-    "                          and exit with status 1 if there is any\n"
+    "                          one a line, quoted as a shell would need them when a\n"
+    "                          name holds a space, a quote or a control character\n"
+    "  -Z, --null              with --check: end each name listed with a NUL byte\n"
+    "                          instead of a line break, and print it unquoted\n"
     "      --eol=keep|crlf|lf  line breaks of the output: keep (the default) takes the\n"
     "                          input's first line break, CR LF when it has none\n"
     "  -s, --setup=FILE        load the three lists from the tag setup FILE\n"
@@ -55,8 +58,10 @@ constexpr const char* kUsage =
     "--empty; then --save-setup writes them. --harvest and --save-setup are\n"
     "actions of their own: without FILE they do not read standard input.\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when any file failed (or, with --check,\n"
-    "would change), 2 for a usage error or a --setup file that does not exist.\n";
+    "Exit status: 0 when all went well, 1 when any file failed or standard output\n"
+    "could not be written, 2 for a usage error or a --setup file that is missing or\n"
+    "no regular file. With --check: 0 when every file is clean, 1 when any would\n"
+    "change, 2 when any could not be read or checked.\n";
 
 // Codes of the options that have no short form.
 enum LongOnly {
@@ -81,6 +86,7 @@ constexpr option kOptions[] = {
     {"include", required_argument, nullptr, kInclude},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
+    {"null", no_argument, nullptr, 'Z'},
     {"eol", required_argument, nullptr, kEol},
     {"setup", required_argument, nullptr, 's'},
     {"no-setup", no_argument, nullptr, kNoSetup},
@@ -135,6 +141,7 @@ void CheckCombination(const Options& opt, bool backupGiven) {
   if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
   if (!opt.includes.empty() && !opt.recursive) throw UsageError{"option '--include' needs '--recursive'"};
   if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
+  if (opt.nullEnds && !opt.check) throw UsageError{"option '--null' needs '--check'"};
 }
 }  // namespace
 
@@ -151,7 +158,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
   argv[0] = name;
   optind = 0;  // a fresh parse, also when called again
   try {
-    for (int c; (c = getopt_long(argc, argv, "irj:s:vqh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "irj:s:vqhZ", kOptions, nullptr)) != -1;) {
       switch (c) {
         case 'i':
           opt.inPlace = true;
@@ -164,6 +171,9 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
           break;
         case 's':
           SetOnce(opt.setup, "setup", optarg);
+          break;
+        case 'Z':
+          opt.nullEnds = true;
           break;
         case 'v':
           opt.verbosity = Verbosity::Verbose;

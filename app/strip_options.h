@@ -13,6 +13,10 @@ namespace ombrix::strip {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// The exit status of a --check that could not read or check every file, so
+// that a script can tell it from "some file would change" (1).
+inline constexpr int kCheckTrouble = 2;
+
 // What the command line asks of ombrix-strip.
 struct Options {
   std::vector<std::string> files;  // "-" is standard input
@@ -22,6 +26,7 @@ struct Options {
   std::vector<std::string> includes;  // globs a walk takes instead of the page extensions
   unsigned jobs = 0;                  // 0: one per core
   bool check = false;
+  bool nullEnds = false;       // -Z: names listed end with NUL, unquoted
   std::string_view lineBreak;  // empty: each input's own
   std::optional<std::string> setup, harvest, saveSetup;
   bool noSetup = false, nbsp = false, count = false;

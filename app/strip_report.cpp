@@ -1,9 +1,12 @@
 #include "app/strip_report.h"
 
+#include <sys/stat.h>
+
 #include <iostream>
 #include <new>
 
 #include "common/error.h"
+#include "common/quoted_name.h"
 #include "common/text.h"
 #include "conversion/conversion_run.h"
 
@@ -13,6 +16,22 @@ namespace {
 constexpr const char* kOutcomeWords[] = {"stripped", "converted", "unchanged", "would change", "failed"};
 }  // namespace
 
+std::string NotRegularReason(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFDIR:
+      return "it is a folder";
+    case S_IFIFO:
+      return "it is a FIFO, not a regular file";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "it is a device, not a regular file";
+    case S_IFSOCK:
+      return "it is a socket, not a regular file";
+    default:
+      return "not a regular file";
+  }
+}
+
 std::string Reason(const std::string& file, const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return "out of memory";
   const auto* error = dynamic_cast<const Error*>(&e);
@@ -20,7 +39,13 @@ std::string Reason(const std::string& file, const std::exception& e) {
   if (!error) return text;
   const std::string& detail = error->detail();
   if (dynamic_cast<const ConversionRefused*>(&e)) return detail;
+  // An error whose text names the file in front of its reason.
+  if (!detail.empty() && text.size() == file.size() + 2 + detail.size() && text.starts_with(file) &&
+      text.ends_with(detail))
+    return detail;
   if (text == Format(kCannotOpenFile, file)) return detail.empty() ? "cannot open" : detail;
+  // A detail that says itself what failed needs no "cannot write" in front.
+  if (text == Format(kCannotCreateFile, file) && detail.starts_with("cannot ")) return detail;
   if (text == Format(kCannotCreateFile, file) || text == Format(kUnableToWrite, file))
     text = "cannot write";
   else if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
@@ -35,7 +60,7 @@ void Reporter::Line(std::string_view text) {
 }
 
 void Reporter::FileFailed(const std::string& file, const std::exception& e) {
-  Line(file + ": " + Reason(file, e));
+  Line(QuotedName(file) + ": " + Reason(file, e));
   FileDone(file, FileOutcome::Failed);
 }
 
@@ -51,8 +76,8 @@ void Reporter::FileDone(const std::string& file, FileOutcome outcome, std::strin
     ++counts_[static_cast<std::size_t>(outcome)];
   }
   if (outcome == FileOutcome::Failed || verbosity_ != Verbosity::Verbose) return;
-  std::string text = file + ": " + kOutcomeWords[static_cast<std::size_t>(outcome)];
-  if (!backup.empty()) text += " (backup " + std::string(backup) + ")";
+  std::string text = QuotedName(file) + ": " + kOutcomeWords[static_cast<std::size_t>(outcome)];
+  if (!backup.empty()) text += " (backup " + QuotedName(backup) + ")";
   Line(text);
 }
 

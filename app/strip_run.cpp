@@ -15,7 +15,9 @@
 #include "app/strip_jobs.h"
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/quoted_name.h"
 #include "common/text.h"
+#include "common/wide_text.h"
 #include "conversion/change_detector.h"
 #include "conversion/conversion_group.h"
 #include "conversion/in_place.h"
@@ -32,17 +34,21 @@ struct OutputFailed {
 };
 
 // An open input for the filter and --check: standard input, or a file read
-// as it comes, so a FIFO or a device is read like standard input.
+// as it comes, so a FIFO or a device is read like standard input. A page in
+// a wide encoding is refused at its first read.
 class StreamInput {
  public:
   explicit StreamInput(const std::string& file) : name_(file) {
     if (file == kStandardInput) return;
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
+    // A socket cannot be opened at all (ENXIO): say what it is instead.
+    if (fd_ < 0 && errno == ENXIO && ::stat(file.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+      throw Error(Format(kCannotOpenFile, file), NotRegularReason(st.st_mode));
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) Fail(errno);
     if (S_ISDIR(st.st_mode)) {
       ::close(fd_);
-      throw Error(Format(kCannotOpenFile, file), "it is a folder");
+      throw Error(Format(kCannotOpenFile, file), NotRegularReason(st.st_mode));
     }
   }
   ~StreamInput() {
@@ -51,7 +57,20 @@ class StreamInput {
   StreamInput(const StreamInput&) = delete;
   StreamInput& operator=(const StreamInput&) = delete;
 
-  LineReader::Source Source() const { return DescriptorSource(fd_, Format(kCannotOpenFile, name_)); }
+  LineReader::Source Source() const {
+    return RefuseWideText(DescriptorSource(fd_, Format(kCannotOpenFile, name_)), name_);
+  }
+
+  // Refuses, as cat does, to copy a file onto its own end: the output would
+  // grow as fast as it is read. A file already read to its end, or emptied by
+  // the shell's ">", is no such danger.
+  void RefuseIfOutput(const struct stat& output) const {
+    struct stat st {};
+    if (!S_ISREG(output.st_mode) || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (st.st_dev != output.st_dev || st.st_ino != output.st_ino) return;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
+  }
 
  private:
   [[noreturn]] void Fail(int err) {
@@ -75,10 +94,13 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
   int status = 0;
   TagSet removeSet;
   PassObserver quiet;
+  struct stat output {};
+  if (::fstat(STDOUT_FILENO, &output) != 0) output.st_mode = 0;
   try {
     for (const auto& file : files) {
       try {
         const StreamInput input(file);
+        input.RefuseIfOutput(output);
         LineReader reader(input.Source());
         StripStream(reader, setup, removeSet, quiet, opt.lineBreak, write);
         report.FileDone(file, FileOutcome::Stripped);
@@ -148,10 +170,18 @@ unsigned Threads(const Options& opt, std::size_t files) {
 
 int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
   std::vector<FileResult> results(files.size());
-  bool dirty = false;
+  bool dirty = false, unchecked = false;
   InOrder inOrder(files.size(), [&](std::size_t i) {
-    if (results[i].error || results[i].outcome == FileOutcome::WouldChange) dirty = true;
-    if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) std::cout << files[i] << '\n';
+    unchecked = unchecked || results[i].error;
+    if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) {
+      dirty = true;
+      // -Z lists the names as they are, for xargs -0; else one a line,
+      // quoted when a name could be misread.
+      if (opt.nullEnds)
+        std::cout << files[i] << '\0';
+      else
+        std::cout << QuotedName(files[i]) << '\n';
+    }
     Report(report, files[i], results[i]);
   });
   JobQueue queue(files.size());
@@ -167,7 +197,7 @@ int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std:
     }
   });
   std::cout.flush();
-  return dirty ? 1 : 0;
+  return unchecked ? kCheckTrouble : dirty ? 1 : 0;
 }
 
 // New texts put on disk with one sync: at most this many files or bytes of

@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/quoted_name.h"
 #include "common/tag_set.h"
 #include "harvest/collect_tags.h"
 #include "harvest/file_text.h"
@@ -39,7 +40,7 @@ void LoadSetup(const Options& opt, TagSetup& setup, Reporter& report) {
     report.FileFailed(file, e);
     throw Reported{};
   }
-  report.Note("tag setup: " + file);
+  report.Note("tag setup: " + QuotedName(file));
 }
 
 // Empties the lists, keeps the names the file uses in the Keep list and
@@ -90,7 +91,7 @@ void SaveSetup(const Options& opt, const TagSetup& setup, Reporter& report) {
     report.FileFailed(file, e);
     throw Reported{};
   }
-  report.Note("tag setup saved: " + file);
+  report.Note("tag setup saved: " + QuotedName(file));
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "common/error.h"
 #include "common/text.h"
+#include "common/wide_text.h"
 
 namespace ombrix {
 
@@ -90,6 +91,8 @@ const char* NotRegularText(unsigned type) {
     case S_IFCHR:
     case S_IFBLK:
       return "it is a device, not a regular file";
+    case S_IFSOCK:
+      return "it is a socket, not a regular file";
     default:
       return "not a regular file";
   }
@@ -131,6 +134,10 @@ int InputFile::Open(const std::string& path, bool followLinks) {
     Close();
     // A link met where links are not followed: the caller resolves it.
     if (err == ELOOP && !followLinks) return err;
+    // A socket cannot be opened (ENXIO): say what it is.
+    struct stat st {};
+    if (err == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+      throw Error(Format(kCannotOpenFile, path_), NotRegularText(S_IFSOCK));
     throw Error(Format(kCannotOpenFile, path_), ErrnoText(err));
   }
   if (type != S_IFREG) {
@@ -184,7 +191,7 @@ std::string InputFile::ReadAll() {
 std::vector<std::string> ReadFileLines(const std::string& path, bool nulEndsText) {
   InputFile in(path);
   std::vector<std::string> lines;
-  LineReader reader(in.Source(), nulEndsText);
+  LineReader reader(RefuseWideText(in.Source(), path), nulEndsText);
   std::string_view line;
   while (reader.Next(line)) lines.emplace_back(line);
   return lines;
@@ -269,7 +276,9 @@ void AtomicFileWriter::Create() {
     fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_ & 0777);
     return fd < 0 ? errno : 0;
   });
-  if (err != 0) Fail(err);
+  // Told apart from a failing write: the folder, not the file, refused.
+  if (err != 0)
+    throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
   fd_ = fd;
   // A file replaced by someone allowed to (root converting a user's pages)
   // stays its owner's; where that is not allowed the new file is ours.

@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/text.h"
+#include "common/wide_text.h"
 #include "conversion/backup.h"
 #include "conversion/change_detector.h"
 #include "conversion/strip_stream.h"
@@ -59,7 +60,7 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
   AtomicFileWriter& out = output_.emplace(input_, path_, fileName_);
   const bool detect = run_.SkipsUnchanged();
   ChangeDetector detector;
-  LineReader::Source source = input_.Source();
+  LineReader::Source source = RefuseWideText(input_.Source(), fileName_);
   if (detect)
     source = [&detector, read = std::move(source)](char* buf, std::size_t cap) {
       const std::size_t n = read(buf, cap);

@@ -31,9 +31,11 @@ struct BatchTally {
   std::string Problems() const { return failures + (failures.empty() || stops.empty() ? "" : "\r\n") + stops; }
 };
 
-std::string Reason(const std::exception& e) {
+std::string Reason(const std::exception& e, const std::string& file) {
   const auto* error = dynamic_cast<const Error*>(&e);
   if (!error || error->detail().empty()) return e.what();
+  // A text that is the file's name and the reason: the line names the file.
+  if (e.what() == file + ": " + error->detail()) return error->detail();
   return std::string(e.what()) + " (" + error->detail() + ")";
 }
 
@@ -72,7 +74,7 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
         tally.Stopped(file);
       }
     } catch (const std::exception& e) {
-      tally.Failed(file, Reason(e));
+      tally.Failed(file, Reason(e, file));
     } catch (...) {
       tally.Failed(file, "An unexpected error occurred");
     }

@@ -1,8 +1,10 @@
 // What `ombrix-strip -i` makes of operands that are not plain pages: each
 // either converted whole or refused with a message, none waited on, and no
 // text lost (the fixture also checks that no helper file stays).
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -147,7 +149,7 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        },
        {"locked/page.html"},
        1,
-       std::string("ombrix-strip: locked/page.html: cannot write: ") +
+       std::string("ombrix-strip: locked/page.html: cannot create a file in its folder: ") +
            (::geteuid() == 0 ? "Operation not permitted\n" : "Permission denied\n"),
        [&] {
          test::SetReadOnly(Path("locked"), false);
@@ -179,6 +181,44 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        1,
        "ombrix-strip: same.html: it was converted earlier in this run\n",
        [&] { ExpectConverted("same.html", "same.~tml"); }},
+      {"a UTF-16 page",
+       [&] { return WriteBytes("wide.html", std::string("\xFF\xFE<\0b\0>\0\n\0", 10)), true; },
+       {"wide.html"},
+       1,
+       "ombrix-strip: wide.html: UTF-16 text; convert it to UTF-8 first\n",
+       [&] {
+         EXPECT_EQ(ReadBytes("wide.html"), std::string("\xFF\xFE<\0b\0>\0\n\0", 10));
+         EXPECT_EQ(Entries(), 1u);
+       }},
+      {"a UTF-32 page",
+       [&] { return WriteBytes("wide.html", std::string("\0\0\xFE\xFF\0\0\0<", 8)), true; },
+       {"wide.html"},
+       1,
+       "ombrix-strip: wide.html: UTF-32 text; convert it to UTF-8 first\n",
+       [&] { EXPECT_EQ(ReadBytes("wide.html"), std::string("\0\0\xFE\xFF\0\0\0<", 8)); }},
+      {"a socket",
+       [&] {
+         const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = Path("sock.html");
+         if (sock < 0 || path.size() >= sizeof address.sun_path) return false;
+         path.copy(address.sun_path, path.size());
+         const bool bound = ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(sock);
+         return bound;
+       },
+       {"sock.html"},
+       1,
+       "ombrix-strip: sock.html: it is a socket, not a regular file\n",
+       [&] { EXPECT_EQ(Entries(), 1u); }},
+      // Root may write it, but its folder takes no new file.
+      {"a file of /proc",
+       [&] { return ::geteuid() == 0; },
+       {"/proc/self/status"},
+       1,
+       "ombrix-strip: /proc/self/status: cannot create a file in its folder: No such file or directory\n",
+       [] {}},
       {"a name of 250 bytes",
        [&] { return Page(longName), true; },
        {longName},

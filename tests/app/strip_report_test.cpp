@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/error.h"
+#include "common/wide_text.h"
 #include "conversion/conversion_run.h"
 
 namespace ombrix::strip {
@@ -21,10 +22,13 @@ TEST(StripReport, TheReasonLeavesOutTheFilesName) {
       {Error("Cannot create backup file dir/page.~tml", "Input/output error"),
        "cannot create backup file dir/page.~tml: Input/output error"},
       {Error("Cannot open file other.html", "gone"), "cannot open file other.html: gone"},
+      {Error("Cannot create file dir/page.html", "cannot create a file in its folder: No such file or directory"),
+       "cannot create a file in its folder: No such file or directory"},
   };
   for (const auto& [error, reason] : cases) EXPECT_EQ(Reason(file, error), reason) << error.what();
   EXPECT_EQ(Reason(file, ConversionRefused("Cannot convert dir/page.html", "its name is its own backup name")),
             "its name is its own backup name");
+  EXPECT_EQ(Reason(file, WideTextRefused(file, "UTF-16")), "UTF-16 text; convert it to UTF-8 first");
   EXPECT_EQ(Reason(file, std::bad_alloc()), "out of memory");
 }
 

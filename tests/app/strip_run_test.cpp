@@ -15,6 +15,7 @@
 namespace ombrix {
 namespace {
 
+using namespace std::string_literals;
 using test::RunStripTool;
 using Args = std::vector<std::string>;
 
@@ -59,6 +60,7 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
                         {"--backup=none", "x"},
                         {"--include=*", "x"},
                         {"--count", "x"},
+                        {"-Z", "x"},
                         {"--e=x"}};
   for (const auto& args : cases) {
     const auto r = RunStripTool(args);
@@ -294,6 +296,125 @@ TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {
             "ombrix-strip: 3 files: 1 converted, 1 unchanged, 1 failed\n");
   const auto quiet = Run({"-q", "-v", "-q", "--remove", "b", "a.html", "gone.html"});
   EXPECT_EQ(quiet.err, "ombrix-strip: gone.html: No such file or directory\n");
+}
+
+// What a shell line does in the test folder: its exit status, or -1.
+int StripToolFiles_Shell(const std::filesystem::path& dir, const std::string& line) {
+  const std::string cmd = "cd '" + dir.string() + "' && S='" OMBRIX_STRIP_EXE "' && " + line;
+  const int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// A page whose characters take 2 or 4 bytes would come out cut to pieces:
+// the filter, --check and -i all refuse it and leave it as it was.
+TEST_F(StripToolFiles, WideTextIsRefusedWhicheverWayItIsRead) {
+  const std::pair<std::string, const char*> pages[] = {
+      {"\xFF\xFE<\0b\0>\0x\0\n\0"s, "UTF-16"},
+      {"\xFE\xFF\0<\0b\0>\0x\0\n"s, "UTF-16"},
+      {"<\0b\0>\0x\0\n\0"s, "UTF-16"},
+      {"\xFF\xFE\0\0<\0\0\0\n\0\0\0"s, "UTF-32"},
+      {"\0\0\xFE\xFF\0\0\0<\0\0\0\n"s, "UTF-32"},
+  };
+  for (const auto& [text, encoding] : pages) {
+    SCOPED_TRACE(encoding + (" " + testing::PrintToString(text)));
+    WriteBytes("w.html", text);
+    const auto before = Names();
+    const std::string message = std::string(encoding) + " text; convert it to UTF-8 first\n";
+    const struct {
+      Args args;
+      int status;
+      std::string err;
+    } runs[] = {
+        {{"--remove", "b", "w.html"}, 1, "ombrix-strip: w.html: " + message},
+        {{"--check", "--remove", "b", "w.html"}, 2, "ombrix-strip: w.html: " + message},
+        {{"-i", "--remove", "b", "w.html"}, 1, "ombrix-strip: w.html: " + message},
+    };
+    for (const auto& run : runs) {
+      const auto r = Run(run.args);
+      EXPECT_EQ(r.status, run.status) << run.args[0];
+      EXPECT_EQ(r.err, run.err);
+      EXPECT_EQ(r.out, "");
+    }
+    const auto piped = RunStripTool({"--no-setup", "-"}, text);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, "ombrix-strip: -: " + message);
+    EXPECT_EQ(ReadBytes("w.html"), text);
+    EXPECT_EQ(Names(), before);
+  }
+  // A UTF-8 page with its mark is 8-bit text.
+  EXPECT_EQ(RunStripTool({"--no-setup", "--remove", "b"}, "\xEF\xBB\xBF<b>x</b>\n").out, "\xEF\xBB\xBFx\n");
+}
+
+// As cat does: a file that is also standard output would grow for as long
+// as it is read. The other files are still written.
+TEST_F(StripToolFiles, AnInputThatIsTheOutputIsRefused) {
+  WriteBytes("s.html", "<b>s</b>\n");
+  WriteBytes("a.html", "<b>a</b>\n");
+  EXPECT_EQ(StripToolFiles_Shell(dir_, "timeout 20 \"$S\" --no-setup --eol=crlf a.html s.html >>s.html 2>err"), 1);
+  EXPECT_EQ(ReadBytes("s.html"), "<b>s</b>\n<b>a</b>\r\n");
+  EXPECT_EQ(ReadBytes("err"), "ombrix-strip: s.html: input file is output file\n");
+  EXPECT_EQ(StripToolFiles_Shell(dir_, "timeout 20 \"$S\" --no-setup - <a.html >>a.html 2>err"), 1);
+  EXPECT_EQ(ReadBytes("a.html"), "<b>a</b>\n");
+  EXPECT_EQ(ReadBytes("err"), "ombrix-strip: -: input file is output file\n");
+  // Emptied by the shell first, the file has nothing left to read: no loop.
+  EXPECT_EQ(StripToolFiles_Shell(dir_, "timeout 20 \"$S\" --no-setup a.html >a.html 2>err"), 0);
+  EXPECT_EQ(ReadBytes("a.html"), "");
+  std::filesystem::remove(dir_ / "err");
+}
+
+// Text written to standard output is checked at exit, as GNU tools do.
+TEST_F(StripToolFiles, AFullStandardOutputIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteBytes("dirty.html", "<b>x</b>\n");
+  const std::pair<std::string, int> cases[] = {
+      {"--help", 1}, {"--version", 1}, {"--no-setup --remove b --check dirty.html", 2}, {"--no-setup dirty.html", 1}};
+  for (const auto& [args, status] : cases) {
+    EXPECT_EQ(StripToolFiles_Shell(dir_, "\"$S\" " + args + " >/dev/full 2>err"), status) << args;
+    EXPECT_EQ(ReadBytes("err").rfind("ombrix-strip: write error", 0), 0u) << args << ": " << ReadBytes("err");
+  }
+  std::filesystem::remove(dir_ / "err");
+}
+
+// 0 all clean, 1 some would change, 2 some could not be checked, whatever
+// else was found: a script can tell "needs stripping" from "broken".
+TEST_F(StripToolFiles, CheckTellsAFileThatCouldNotBeCheckedFromOneThatWouldChange) {
+  WriteBytes("clean.html", "x\n");
+  WriteBytes("dirty.html", "<b>x</b>\n");
+  WriteBytes("wide.html", "\xFF\xFEx\0\n\0"s);
+  std::filesystem::create_directory(dir_ / "folder");
+  const std::pair<Args, int> cases[] = {
+      {{"clean.html"}, 0},
+      {{"clean.html", "dirty.html"}, 1},
+      {{"missing.html"}, 2},
+      {{"dirty.html", "missing.html"}, 2},
+      {{"folder", "dirty.html"}, 2},
+      {{"wide.html", "clean.html"}, 2},
+      {{"-r", "folder", "missing"}, 2},
+  };
+  for (const auto& [files, status] : cases) {
+    Args args{"--check", "--remove", "b"};
+    args.insert(args.end(), files.begin(), files.end());
+    EXPECT_EQ(Run(args).status, status) << testing::PrintToString(files);
+  }
+}
+
+// A name that holds a line break or a space is quoted as a shell would need
+// it, in the list and in every message; -Z ends each listed name with NUL.
+TEST_F(StripToolFiles, NamesPrintUnambiguously) {
+  const std::string odd = "a\nb.html", quoted = "'a'$'\\n''b.html'";
+  WriteBytes(odd, "<b>x</b>\n");
+  WriteBytes("my page.html", "<b>x</b>\n");
+  WriteBytes("plain.html", "<b>x</b>\n");
+  const auto check = Run({"--check", "--remove", "b", odd, "my page.html", "plain.html", "gone\n.html"});
+  EXPECT_EQ(check.out, quoted + "\n'my page.html'\nplain.html\n");
+  EXPECT_EQ(check.err, "ombrix-strip: 'gone'$'\\n''.html': No such file or directory\n");
+  const auto nul = Run({"-Z", "--check", "--remove", "b", odd, "my page.html"});
+  EXPECT_EQ(nul.status, 1);
+  EXPECT_EQ(nul.out, odd + '\0' + "my page.html" + '\0');
+  EXPECT_EQ(Run({"--null", "--check", "--remove", "b", "plain.html"}).out, "plain.html"s + '\0');
+  const auto verbose = Run({"-iv", "--remove", "b", odd});
+  EXPECT_NE(verbose.err.find("ombrix-strip: " + quoted + ": converted (backup 'a'$'\\n''b.~tml')\n"), std::string::npos)
+      << verbose.err;
 }
 
 }  // namespace

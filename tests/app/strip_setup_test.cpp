@@ -1,3 +1,8 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +70,36 @@ TEST_F(StripToolSetup, NamedSetupThatDoesNotExistIsAnError) {
   WriteBytes("s.tag", "");
   for (const Names& args : {Names{"--setup", Path("s.tag"), "--no-setup"}, Names{"--harvest", "a", "--harvest", "b"}})
     EXPECT_EQ(RunStripTool(args, kPage).status, 2);
+}
+
+// A setup that is there but no file says what it is, not that it is missing.
+TEST_F(StripToolSetup, NamedSetupThatIsNoRegularFileSaysWhatItIs) {
+  ASSERT_EQ(::mkfifo(Path("fifo.tag").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir_ / "folder.tag");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketName = "sock.tag";
+  socketName.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_GE(sock, 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"fifo.tag", "it is a FIFO, not a regular file"},    {"folder.tag", "it is a folder"},
+      {"/dev/null", "it is a device, not a regular file"}, {"sock.tag", "it is a socket, not a regular file"},
+      {"missing.tag", "tag setup file does not exist"},
+  };
+  // bind names the socket relative to the current folder.
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const bool bound = ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  std::filesystem::current_path(here);
+  ASSERT_TRUE(bound);
+  for (const auto& [file, reason] : cases) {
+    const auto r = RunStripTool({"-s", file}, kPage, dir_.string());
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_EQ(r.err, "ombrix-strip: " + file + ": " + reason + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  ::close(sock);
 }
 
 TEST_F(StripToolSetup, HarvestPrintsTheKeepListAndLeavesStandardInputAlone) {

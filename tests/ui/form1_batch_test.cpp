@@ -108,6 +108,20 @@ TEST_F(BatchTest, AFileThatCannotBeReadFailsAloneAndTheOthersGoOn) {
   EXPECT_FALSE(form.Busy());
 }
 
+// Lines split at the CR and LF bytes of a UTF-16 text would cut its
+// characters in half: such a file is refused before anything is made.
+TEST_F(BatchTest, AWideTextFileIsRefusedAndLeftAsItWas) {
+  const std::string wide("\xFF\xFE<\0P\0>\0\n\0", 10);
+  WriteBytes("a.html", kPage);
+  WriteBytes("w.html", wide);
+  RunBatch({"w.html", "a.html"});
+  EXPECT_EQ(window.labels[Label::Problems], "w.html: UTF-16 text; convert it to UTF-8 first");
+  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 0 stopped, 1 failed");
+  EXPECT_EQ(ReadBytes("w.html"), wide);
+  EXPECT_FALSE(Exists("w.~tml"));
+  EXPECT_EQ(ReadBytes("a.html"), kStripped);
+}
+
 TEST_F(BatchTest, AStopDuringAFilesPassLeavesThatFileAloneAndTheNextFileRunsInFull) {
   WriteBytes("a.html", Lines(250));
   WriteBytes("b.html", Lines(250));

@@ -80,6 +80,17 @@ TEST_F(CommandsTest, OpeningOneFileFillsTheDocumentAndThePanelsAndSeedsTheHarves
   EXPECT_EQ(LastOpenShown().fileName, "index");
 }
 
+// A UTF-32 page never reaches the editor, where the strip would cut its
+// characters in half: the document stays as it was.
+TEST_F(CommandsTest, OpeningAWideTextFileIsRefused) {
+  WriteBytes("wide.html", std::string("\xFF\xFE\0\0<\0\0\0\n\0\0\0", 12));
+  window.document = {"kept"};
+  Open({Path("wide.html")});
+  form.Click(MenuId::OpenHTML1);
+  EXPECT_EQ(window.errors, Names{Path("wide.html") + ": UTF-32 text; convert it to UTF-8 first."});
+  EXPECT_EQ(window.document, Names{"kept"});
+}
+
 TEST_F(CommandsTest, AChangeOfTheDocumentShowsItsLineCount) {
   window.document = {"a", "b"};
   form.Memo1Change();

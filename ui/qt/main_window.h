@@ -48,6 +48,11 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   // the destructor runs FormDestroy.
   void Create();
 
+  // Where no one can see a message box (a command-line conversion without a
+  // display), messages go to standard error as "ombrix: TEXT", each taken
+  // as answered with its default, and nothing waits for an answer.
+  void SendMessagesToStandardError() { messagesToStandardError_ = true; }
+
   // ombrix::Window
   void SetEditorEnabled(bool enabled) override;
   void SetEditorVisible(bool visible) override;
@@ -158,6 +163,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   bool working_ = false;
   Qt::CursorShape workShape_ = Qt::ArrowCursor;
   bool busyShown_ = false;
+  bool messagesToStandardError_ = false;
 };
 
 }  // namespace ombrix::qt

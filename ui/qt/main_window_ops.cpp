@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <array>
+#include <iostream>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -25,6 +26,17 @@ namespace ombrix::qt {
 namespace {
 // Message texts break lines with CR LF; the message box wants LF alone.
 QString MessageText(std::string_view text) { return ToQt(text).replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
+// A message as a line on standard error, its line breaks turned to spaces.
+void PrintMessage(std::string_view text) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    line += crlf ? ' ' : text[i];
+    i += crlf ? 1 : 0;
+  }
+  std::cerr << "ombrix: " << line << '\n' << std::flush;
+}
 
 QMessageBox::Icon BoxIcon(Icon icon) {
   switch (icon) {
@@ -257,6 +269,10 @@ void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
 void MainWindow::SetLabelText(Label label, std::string_view text) { batch_->SetText(label, MessageText(text)); }
 
 Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) {
+  if (messagesToStandardError_) {
+    PrintMessage(text);
+    return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  }
   QMessageBox::StandardButtons choice = QMessageBox::Ok;
   if (buttons == Buttons::YesNo) choice = QMessageBox::Yes | QMessageBox::No;
   if (buttons == Buttons::OkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
@@ -291,6 +307,7 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
 void MainWindow::ShowError(std::string_view text) {
   // An error ends the work it interrupted.
   endWork();
+  if (messagesToStandardError_) return PrintMessage(text);
   QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
