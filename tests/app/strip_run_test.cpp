@@ -316,7 +316,7 @@ TEST_F(StripToolFiles, WideTextIsRefusedWhicheverWayItIsRead) {
       {"\0\0\xFE\xFF\0\0\0<\0\0\0\n"s, "UTF-32"},
   };
   for (const auto& [text, encoding] : pages) {
-    SCOPED_TRACE(encoding + (" " + testing::PrintToString(text)));
+    SCOPED_TRACE(testing::Message() << encoding << " " << testing::PrintToString(text));
     WriteBytes("w.html", text);
     const auto before = Names();
     const std::string message = std::string(encoding) + " text; convert it to UTF-8 first\n";

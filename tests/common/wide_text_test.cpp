@@ -55,7 +55,7 @@ TEST(WideText, TheFirstReadRefusesItHoweverTheBytesArrive) {
   }
 
   // 8-bit text comes through whole, a short one too, and the end is read once.
-  for (const std::string text : {"a\0b\r\nc"s, "x"s, ""s}) {
+  for (const std::string& text : {"a\0b\r\nc"s, "x"s, ""s}) {
     std::size_t reads = 0;
     LineReader reader(RefuseWideText(
         [&, source = ByteByByte(text)](char* buf, std::size_t cap) mutable {
