@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "common/version.h"
@@ -38,12 +39,18 @@ constexpr const char* kUsage =
     "      --no-setup          do not load the default setup\n"
     "      --remove=NAME       add NAME to the Remove list (repeatable; may be empty)\n"
     "      --empty=NAME        add NAME to the Empty list (repeatable)\n"
+    "      --drop=NAME         add NAME to the Drop list: the element goes with all it\n"
+    "                          holds, up to its end tag (repeatable)\n"
+    "      --keep-attr=TAG:NAME[,NAME]...\n"
+    "                          TAG, when emptied, keeps these attributes (repeatable)\n"
     "      --nbsp              remove every \"&nbsp;\"\n"
     "      --harvest=FILE      empty the lists, then print the names of the tags FILE\n"
     "                          uses, one per line, in the Keep list's order, and keep\n"
     "                          them in the Keep list; FILE may be - for standard input\n"
     "      --count             with --harvest: add a tab and how often each name\n"
     "                          occurs, most frequent first\n"
+    "      --attributes        with --harvest: list each tag's attributes instead, as\n"
+    "                          TAG, a tab, NAME, a tab and how often it occurs\n"
     "      --save-setup=FILE   write the lists as they stand into FILE (- for standard\n"
     "                          output)\n"
     "  -v, --verbose           name the setup loaded, report every file (converted,\n"
@@ -54,8 +61,8 @@ constexpr const char* kUsage =
     "\n"
     "The lists are built in this order, whatever the order of the options: the\n"
     "setup (--setup, else the default \"ombrix.tag\" beside the program, in\n"
-    "$XDG_CONFIG_HOME/ombrix or in $XDG_CONFIG_DIRS), the harvest, --remove and\n"
-    "--empty; then --save-setup writes them. --harvest and --save-setup are\n"
+    "$XDG_CONFIG_HOME/ombrix or in $XDG_CONFIG_DIRS), the harvest, --remove,\n"
+    "--empty, --drop and --keep-attr; then --save-setup writes them. --harvest and --save-setup are\n"
     "actions of their own: without FILE they do not read standard input.\n"
     "\n"
     "Exit status: 0 when all went well, 1 when any file failed or standard output\n"
@@ -72,6 +79,9 @@ enum LongOnly {
   kNoSetup,
   kRemove,
   kEmpty,
+  kDrop,
+  kKeepAttr,
+  kAttributes,
   kNbsp,
   kHarvest,
   kCount,
@@ -92,6 +102,9 @@ constexpr option kOptions[] = {
     {"no-setup", no_argument, nullptr, kNoSetup},
     {"remove", required_argument, nullptr, kRemove},
     {"empty", required_argument, nullptr, kEmpty},
+    {"drop", required_argument, nullptr, kDrop},
+    {"keep-attr", required_argument, nullptr, kKeepAttr},
+    {"attributes", no_argument, nullptr, kAttributes},
     {"nbsp", no_argument, nullptr, kNbsp},
     {"harvest", required_argument, nullptr, kHarvest},
     {"count", no_argument, nullptr, kCount},
@@ -106,6 +119,23 @@ constexpr option kOptions[] = {
 struct UsageError {
   std::string text;
 };
+
+// "A:href,title" as the tag and its attribute names.
+std::pair<std::string, std::vector<std::string>> KeptAttributes(std::string_view value) {
+  const std::size_t colon = value.find(':');
+  std::pair<std::string, std::vector<std::string>> kept;
+  if (colon != std::string_view::npos) {
+    kept.first = value.substr(0, colon);
+    for (std::string_view rest = value.substr(colon + 1); !rest.empty();) {
+      const std::size_t comma = std::min(rest.find(','), rest.size());
+      if (comma != 0) kept.second.emplace_back(rest.substr(0, comma));
+      rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+  }
+  if (kept.first.empty() || kept.second.empty())
+    throw UsageError{"invalid argument '" + std::string(value) + "' for '--keep-attr'; use TAG:NAME[,NAME]..."};
+  return kept;
+}
 
 // `value` must be one of `choices`; returns its index.
 std::size_t Choice(const char* option, std::string_view value, std::initializer_list<std::string_view> choices) {
@@ -141,6 +171,7 @@ void CheckCombination(const Options& opt, bool backupGiven) {
   if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
   if (!opt.includes.empty() && !opt.recursive) throw UsageError{"option '--include' needs '--recursive'"};
   if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
+  if (opt.attributes && !opt.harvest) throw UsageError{"option '--attributes' needs '--harvest'"};
   if (opt.nullEnds && !opt.check) throw UsageError{"option '--null' needs '--check'"};
 }
 }  // namespace
@@ -210,6 +241,15 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
           break;
         case kEmpty:
           opt.empty.emplace_back(optarg);
+          break;
+        case kDrop:
+          opt.drop.emplace_back(optarg);
+          break;
+        case kKeepAttr:
+          opt.keepAttributes.push_back(KeptAttributes(optarg));
+          break;
+        case kAttributes:
+          opt.attributes = true;
           break;
         case kNbsp:
           opt.nbsp = true;

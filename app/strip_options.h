@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct Options {
   bool nullEnds = false;       // -Z: names listed end with NUL, unquoted
   std::string_view lineBreak;  // empty: each input's own
   std::optional<std::string> setup, harvest, saveSetup;
-  bool noSetup = false, nbsp = false, count = false;
-  std::vector<std::string> remove, empty;
+  bool noSetup = false, nbsp = false, count = false, attributes = false;
+  std::vector<std::string> remove, empty, drop;
+  // --keep-attr=TAG:NAME,NAME: a tag and the attributes it keeps, in order.
+  std::vector<std::pair<std::string, std::vector<std::string>>> keepAttributes;
   Verbosity verbosity = Verbosity::Normal;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "common/error.h"
 #include "common/file_io.h"
@@ -43,6 +44,32 @@ void LoadSetup(const Options& opt, TagSetup& setup, Reporter& report) {
   report.Note("tag setup: " + QuotedName(file));
 }
 
+// "TAG<TAB>attribute<TAB>count" lines: the tags in the Keep list's order,
+// each one's attributes most frequent first.
+void WriteAttributes(const AttributeCounts& attributes, const std::vector<std::string>& tags, BufferedWriter& out) {
+  std::map<std::string, std::vector<std::pair<std::string_view, std::size_t>>> byTag;
+  for (const auto& [key, count] : attributes) {
+    const std::size_t tab = key.find('\t');
+    byTag[key.substr(0, tab)].emplace_back(std::string_view(key).substr(tab + 1), count);
+  }
+  for (const auto& tag : tags) {
+    auto found = byTag.find(tag);
+    if (found == byTag.end()) continue;
+    auto& list = found->second;
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    for (const auto& [name, count] : list) {
+      out.Write(tag);
+      out.Write("\t");
+      out.Write(name);
+      out.Write("\t");
+      out.Write(std::to_string(count));
+      out.Write("\n");
+    }
+  }
+}
+
 // Empties the lists, keeps the names the file uses in the Keep list and
 // prints them, with --count each with how often it occurs, most frequent
 // first.
@@ -50,22 +77,28 @@ void Harvest(const Options& opt, TagSetup& setup, Reporter& report) {
   const std::string& file = *opt.harvest;
   TagSet names;
   TagCounts counts;
+  AttributeCounts attributes;
   try {
     const FileText text = file == kStandardInput ? FileText(STDIN_FILENO, "standard input") : FileText(file);
     PassObserver quiet;
-    CollectTags(text, TagSetup{}, names, quiet, opt.count ? &counts : nullptr);
+    CollectTags(text, TagSetup{}, names, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
   } catch (const std::exception& e) {
     report.FileFailed(file, e);
     throw Reported{};
   }
   setup = {};
   setup.keep = names.Names();  // already in the Keep list's order
+  BufferedWriter out(STDOUT_FILENO, "write error");
+  if (opt.attributes) {
+    WriteAttributes(attributes, setup.keep, out);
+    out.Flush();
+    return;
+  }
   std::vector<const std::string*> order;
   for (const auto& name : setup.keep) order.push_back(&name);
   if (opt.count)
     std::stable_sort(order.begin(), order.end(),
                      [&](const std::string* a, const std::string* b) { return counts[*a] > counts[*b]; });
-  BufferedWriter out(STDOUT_FILENO, "write error");
   for (const std::string* name : order) {
     out.Write(*name);
     if (opt.count) {
@@ -102,8 +135,14 @@ bool BuildTagSetup(const Options& opt, TagSetup& setup, Reporter& report) {
     // Sorted once, as a list box would sort them one by one.
     setup.remove.insert(setup.remove.end(), opt.remove.begin(), opt.remove.end());
     setup.empty.insert(setup.empty.end(), opt.empty.begin(), opt.empty.end());
+    setup.drop.insert(setup.drop.end(), opt.drop.begin(), opt.drop.end());
     SortAsList(setup.remove);
     SortAsList(setup.empty);
+    SortAsList(setup.drop);
+    for (const auto& [tag, names] : opt.keepAttributes) {
+      auto& kept = setup.keepAttributes[tag];
+      kept.insert(kept.end(), names.begin(), names.end());
+    }
     if (opt.saveSetup) SaveSetup(opt, setup, report);
     return true;
   } catch (const Reported&) {

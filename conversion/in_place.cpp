@@ -68,10 +68,17 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
       return n;
     };
   LineReader reader(std::move(source), false, ReadChunk(input_.Facts().size));
-  const bool complete = StripStream(reader, setup, removeSet, observer, lineBreak, [&](std::string_view bytes) {
-    out.Write(bytes);
-    if (detect) detector.Output(bytes);
-  });
+  bool complete = false;
+  try {
+    complete = StripStream(reader, setup, removeSet, observer, lineBreak, [&](std::string_view bytes) {
+      out.Write(bytes);
+      if (detect) detector.Output(bytes);
+    });
+  } catch (const UnclosedElement& e) {
+    // The rest of the page would be lost.
+    output_.reset();
+    throw ConversionRefused(Format(kCannotConvert, fileName_), std::string(e.what()) + "; left as it is");
+  }
   input_.Close();
   if (!complete || (detect && !detector.Changed())) {
     output_.reset();

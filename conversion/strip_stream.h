@@ -19,7 +19,8 @@ inline constexpr std::string_view kInputLineBreak{};
 // RunStripPass does, and hands each output line and `lineBreak` to
 // `write(bytes)`. `removeSet` is filled with the Remove list. Returns false
 // when the observer stopped the pass before the input's last line, true
-// when the pass read the whole input. A template, so that the bytes go
+// when the pass read the whole input; throws UnclosedElement, after handing
+// out every line, when that input left an element of the Drop list open. A template, so that the bytes go
 // straight into the caller's buffer: this loop runs once per line of every
 // file converted.
 template <typename Write>
@@ -45,7 +46,9 @@ bool StripStream(LineReader& reader, const TagSetup& setup, TagSet& removeSet, P
   // A stop that came after the last line leaves nothing unread: that pass
   // is complete.
   std::string_view rest;
-  return !reader.Next(rest);
+  if (reader.Next(rest)) return false;
+  pass.CheckClosed();
+  return true;
 }
 
 }  // namespace ombrix

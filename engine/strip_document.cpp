@@ -12,11 +12,18 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
 
   std::size_t n = 0;
   std::string_view line, out;
+  bool stopped = false;
   while (next(line)) {
     if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
-    if (!FinishLine(observer, n)) break;
+    if (!FinishLine(observer, n)) {
+      stopped = true;
+      break;
+    }
   }
   if (pass.Finish(out)) emit(out);
+  // A stopped pass keeps the lines it did not reach, so it drops nothing
+  // that follows; a whole one must not drop the rest of the document.
+  if (!stopped) pass.CheckClosed();
   return n;
 }
 

@@ -21,7 +21,8 @@ using LineSink = std::function<void(std::string_view line)>;
 // once, at the start; the "&nbsp;" option before every line, so the owner of
 // `setup` may change it at a yield point. Progress goes to `observer`, and a
 // stop it asks for after a line ends the pass with that line. Returns the
-// number of lines counted as done.
+// number of lines counted as done. A pass that read every line with an
+// element of the Drop list still open throws UnclosedElement.
 std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver& observer, const LineSource& next,
                          const LineSink& emit);
 

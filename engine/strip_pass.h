@@ -4,10 +4,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/error.h"
 #include "common/tag_set.h"
 #include "engine/strip_line.h"
 
 namespace ombrix {
+
+// A pass that read its whole input while an element of the Drop list was
+// still open: it would have dropped the rest of the document. The text says
+// which element and where it opened; what came before it was handed out.
+class UnclosedElement : public Error {
+ public:
+  using Error::Error;
+};
 
 // One strip pass over a stream of document lines. It prepares each line,
 // filters it, optionally drops "&nbsp;", joins the lines that one emptied tag
@@ -47,6 +56,10 @@ class StripPass {
   // After the last line: the element of the Drop list that was never
   // closed, as "<NAME> opened at line N is never closed", or empty.
   std::string OpenElement() const { return filter_.OpenElement(); }
+  // Throws UnclosedElement when an element is still open.
+  void CheckClosed() const {
+    if (filter_.state.dropping) throw UnclosedElement(filter_.OpenElement());
+  }
   // Text held back while an emptied tag is still open, already cleaned as
   // far as its lines go.
   std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_.View(); }

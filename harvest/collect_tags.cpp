@@ -24,6 +24,41 @@ void HarvestPass::ClearRawTag() {
   rawNameFrom_ = 0;
 }
 
+namespace {
+bool IsHtmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+}  // namespace
+
+// Reads the attribute names of the start tag just closed by HTML's rules:
+// a name ends at whitespace, "/", ">" or "="; a value is quoted or runs to
+// whitespace or ">".
+void HarvestPass::CountAttributes() {
+  const std::string_view t = RawTag;
+  if (t.empty() || t[0] == '/' || TagName.empty()) return;
+  const std::size_t size = t.size();
+  std::size_t k = 0;
+  while (k < size && !IsHtmlSpace(t[k]) && t[k] != '/' && t[k] != '>') ++k;
+  while (k < size && t[k] != '>') {
+    if (IsHtmlSpace(t[k]) || t[k] == '/') {
+      ++k;
+      continue;
+    }
+    std::string key = TagName + '\t';
+    key.push_back(AsciiLower(t[k++]));  // a name may begin with "="
+    while (k < size && !IsHtmlSpace(t[k]) && t[k] != '/' && t[k] != '>' && t[k] != '=')
+      key.push_back(AsciiLower(t[k++]));
+    ++(*attributes_)[key];
+    while (k < size && IsHtmlSpace(t[k])) ++k;
+    if (k == size || t[k] != '=') continue;
+    for (++k; k < size && IsHtmlSpace(t[k]);) ++k;
+    if (k < size && (t[k] == '"' || t[k] == '\'')) {
+      const std::size_t close = t.find(t[k], k + 1);
+      k = close == std::string_view::npos ? size : close + 1;
+    } else {
+      while (k < size && !IsHtmlSpace(t[k]) && t[k] != '>') ++k;
+    }
+  }
+}
+
 void HarvestPass::Collect(std::string_view name) {
   std::size_t hash = name.size();
   for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
@@ -95,6 +130,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
       RawTag.push_back(c);
       if (TagName.empty() && (c == ' ' || c == '>' || (c == '-' && RawTag == "<--"))) TakeName();
       if (c == '>') {
+        if (attributes_) CountAttributes();
         TagName.clear();
         ClearRawTag();
         InTag = false;
@@ -110,9 +146,10 @@ void StartFromLists(const TagSetup& lists, TagSet& tagSet) {
     for (const auto& name : *list) tagSet.Add(name);
 }
 
-void Scan(const FileText& file, TagSet& tagSet, PassObserver& observer, TagCounts* counts) {
+void Scan(const FileText& file, TagSet& tagSet, PassObserver& observer, TagCounts* counts,
+          AttributeCounts* attributes) {
   observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
-  HarvestPass pass(tagSet, counts);
+  HarvestPass pass(tagSet, counts, attributes);
   std::string scratch;
   std::string_view rest = file.Text(), line;
   for (std::size_t n = 0; TakeLine(rest, line);) {
@@ -125,13 +162,13 @@ void Scan(const FileText& file, TagSet& tagSet, PassObserver& observer, TagCount
 void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer) {
   StartFromLists(lists, tagSet);
   const FileText file(fileName);
-  Scan(file, tagSet, observer, nullptr);
+  Scan(file, tagSet, observer, nullptr, nullptr);
 }
 
-void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer,
-                 TagCounts* counts) {
+void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer, TagCounts* counts,
+                 AttributeCounts* attributes) {
   StartFromLists(lists, tagSet);
-  Scan(file, tagSet, observer, counts);
+  Scan(file, tagSet, observer, counts, attributes);
 }
 
 }  // namespace ombrix

@@ -15,6 +15,9 @@ namespace ombrix {
 
 // How often a harvest met each name, by the name as it was found.
 using TagCounts = std::unordered_map<std::string, std::size_t>;
+// How often each tag carried each attribute: the tag's name as the harvest
+// takes it, a tab, the attribute's name in small letters.
+using AttributeCounts = std::unordered_map<std::string, std::size_t>;
 
 // The scan state of one harvest, carried from line to line. The scan is
 // plain text: it knows tags, "<!--" and "-->", not attributes, quotes or
@@ -22,7 +25,10 @@ using TagCounts = std::unordered_map<std::string, std::size_t>;
 class HarvestPass {
  public:
   // Counts every name it meets in `counts`, when given.
-  explicit HarvestPass(TagSet& tagSet, TagCounts* counts = nullptr) : tagSet_(tagSet), counts_(counts) {}
+  // Counts every name it meets in `counts`, and the attributes of every
+  // start tag in `attributes`, when given.
+  explicit HarvestPass(TagSet& tagSet, TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr)
+      : tagSet_(tagSet), counts_(counts), attributes_(attributes) {}
 
   // Scans one prepared line, adding the names it completes to the tag set.
   void CollectTagsFromLine(std::string_view line);
@@ -36,6 +42,7 @@ class HarvestPass {
   void TakeName();
   void Collect(std::string_view name);
   void ClearRawTag();
+  void CountAttributes();
 
   // RawTag as a name (letters in capitals, without spaces, "/" and ">"),
   // made from RawTag's first rawNameFrom_ characters. Each take only adds
@@ -45,6 +52,7 @@ class HarvestPass {
   std::size_t rawNameFrom_ = 0;
   TagSet& tagSet_;
   TagCounts* counts_;
+  AttributeCounts* attributes_;
   // Names already in the set, by a hash of their bytes: most names recur
   // all through a file, and a hit spares the binary search.
   std::array<std::string, 64> recent_;
@@ -59,9 +67,9 @@ class HarvestPass {
 // point after every 100th; a stop it asks for ends the harvest after the
 // line in hand. Fails with "Cannot open file %s" before any report.
 void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer);
-// The same over a text already read, counting every name in `counts` when
-// given.
+// The same over a text already read, counting every name in `counts` and
+// every attribute in `attributes` when given.
 void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer,
-                 TagCounts* counts = nullptr);
+                 TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr);
 
 }  // namespace ombrix

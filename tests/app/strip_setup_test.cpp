@@ -123,6 +123,50 @@ TEST_F(StripToolSetup, HarvestReadsStandardInputAndCountsMostFrequentFirst) {
   EXPECT_EQ(counted.out, "B\t4\nI\t4\n<!--\t2\nP\t1\n");
 }
 
+TEST_F(StripToolSetup, HarvestListsEachTagsAttributesMostFrequentFirst) {
+  const auto r = RunStripTool({"--harvest=-", "--attributes"},
+                              "<a href=x CLASS=c>a</a><img src='a b' alt=\"x\"/>\n<A title=t\nhref=y><a =z>\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "A\thref\t2\nA\t=z\t1\nA\tclass\t1\nA\ttitle\t1\nIMG\talt\t1\nIMG\tsrc\t1\n");
+}
+
+// --drop and --keep-attr add to the setup's Drop list and kept attributes,
+// which --save-setup writes in their own sections.
+TEST_F(StripToolSetup, DropAndKeptAttributesComeFromTheSetupAndTheOptions) {
+  WriteBytes("s.tag", "[EmptyTags]\n0=a\n[DropTags]\n0=script\n[KeepAttributes]\na=href\n");
+  const std::string page = "<a href=x class=c title=t>go</a> <script>f('<a>')</script> <style>p{}</style>s\n";
+  const auto r = RunStripTool({"-s", Path("s.tag"), "--drop=style", "--keep-attr=a:title", "--eol=lf"}, page);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "<a href=x title=t>go</a> s\n");
+
+  const auto saved = RunStripTool({"--no-setup", "--empty=img", "--drop=script", "--keep-attr=img:src,alt",
+                                   "--keep-attr=img:width", "--save-setup=-"});
+  EXPECT_EQ(saved.out, "[EmptyTags]\r\n0 =img\r\n[DropTags]\r\n0 =script\r\n[KeepAttributes]\r\nimg=src alt width\r\n");
+  for (const char* bad : {"--keep-attr=img", "--keep-attr=:src", "--keep-attr=img:", "--attributes"})
+    EXPECT_EQ(RunStripTool({"--no-setup", bad}).status, 2) << bad;
+}
+
+// An element never closed would take the rest of the page with it: the
+// filter writes what came before and fails, -i leaves the file as it was.
+TEST_F(StripToolSetup, AnElementNeverClosedLosesNothing) {
+  const std::string page = "a\n<b>b</b> <script>\nx\n";
+  WriteBytes("u.html", page);
+  const std::string message = "<SCRIPT> opened at line 2 is never closed";
+  const auto filter = RunStripTool({"--no-setup", "--drop=script", "--remove=b", "--eol=lf", Path("u.html")});
+  EXPECT_EQ(filter.status, 1);
+  EXPECT_EQ(filter.out, "a\nb \n");
+  EXPECT_EQ(filter.err, "ombrix-strip: " + Path("u.html") + ": " + message + "\n");
+
+  const auto inPlace = RunStripTool({"--no-setup", "--drop=script", "-i", Path("u.html")});
+  EXPECT_EQ(inPlace.status, 1);
+  EXPECT_EQ(inPlace.err, "ombrix-strip: " + Path("u.html") + ": " + message + "; left as it is\n");
+  EXPECT_EQ(ReadBytes("u.html"), page);
+  EXPECT_FALSE(Exists("u.~tml"));
+
+  // The check stops at the first line that differs, before it could know.
+  EXPECT_EQ(RunStripTool({"--no-setup", "--drop=script", "--check", Path("u.html")}).status, 1);
+}
+
 TEST_F(StripToolSetup, SaveSetupToStandardOutputWritesTheFileText) {
   const auto r = RunStripTool({"--no-setup", "--remove", "font", "--remove", "B", "--empty", "td", "--save-setup=-"});
   EXPECT_EQ(r.status, 0) << r.err;
