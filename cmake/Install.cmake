@@ -58,6 +58,8 @@ ombrix_install_compressed(${OMBRIX_PACKAGING_DIR}/man/ombrix.tag.5 ${CMAKE_INSTA
 install(FILES ${OMBRIX_PACKAGING_DIR}/bash-completion/ombrix-strip
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT ombrix-strip)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/legacy.html ${PROJECT_SOURCE_DIR}/examples/legacy.tag
+              ${PROJECT_SOURCE_DIR}/examples/legacy-cleanup.tag ${PROJECT_SOURCE_DIR}/examples/links-and-images.tag
+              ${PROJECT_SOURCE_DIR}/examples/text-only.tag
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT ombrix-strip)
 ombrix_install_package_docs(ombrix-strip)
 
