@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "  -Z, --null              with --check: end each name listed with a NUL byte\n"
     "                          instead of a line break, and print it unquoted\n"
     "      --eol=keep|crlf|lf  line breaks of the output: keep (the default) takes the\n"
-    "                          input's first line break, CR LF when it has none\n"
+    "                          input's first line break, LF when it has none\n"
     "  -s, --setup=FILE        load the lists from the tag setup FILE\n"
     "      --no-setup          do not load the default setup\n"
     "      --remove=NAME       add NAME to the Remove list (repeatable; may be empty)\n"

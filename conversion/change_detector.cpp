@@ -7,6 +7,7 @@ namespace ombrix {
 
 void ChangeDetector::Feed(std::string_view bytes, bool input) {
   if (differs_ || bytes.empty()) return;
+  if (input) lastInput_ = bytes.back();
   if (matched_ == ahead_.size() || input == inputAhead_) {
     if (matched_ == ahead_.size()) {
       ahead_.clear();

@@ -16,16 +16,23 @@ class ChangeDetector {
 
   // True from the first byte that differs on.
   bool Differs() const noexcept { return differs_; }
-  // At the end of both streams: whether the output is not the input.
-  bool Changed() const noexcept { return differs_ || ahead_.size() > matched_; }
+  // At the end of both streams: whether the output is not the input. A line
+  // break the output adds after an input's unended last line is no change:
+  // the strip would otherwise rewrite every such page it leaves as it is.
+  bool Changed() const noexcept { return differs_ || (ahead_.size() > matched_ && !OnlyBreakAdded()); }
 
  private:
   void Feed(std::string_view bytes, bool input);
+  bool OnlyBreakAdded() const noexcept {
+    const std::string_view rest = std::string_view(ahead_).substr(matched_);
+    return !inputAhead_ && lastInput_ != '\n' && lastInput_ != '\r' && (rest == "\n" || rest == "\r\n");
+  }
 
   std::string ahead_;        // bytes of one stream the other has not reached
   std::size_t matched_ = 0;  // of which the first ones are matched already
   bool inputAhead_ = true;
   bool differs_ = false;
+  char lastInput_ = '\n';  // the input's last byte; none counts as a break
 };
 
 }  // namespace ombrix

@@ -50,7 +50,7 @@ class InPlaceConversion {
   // Strips the file into a new text beside it, then backs the file up and
   // moves the new text over its name: Prepare, then Commit. The Remove set
   // of the pass is left in `removeSet` when one is given. `lineBreak` ends
-  // every output line; empty: the input's first line break, CR LF when it
+  // every output line; empty: the input's first line break, LF when it
   // has none.
   ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
   ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,

@@ -12,7 +12,7 @@
 namespace ombrix {
 
 // The line break that stands for "the input's own": its first line break,
-// CR LF when it has none.
+// LF, the POSIX one, when it has none.
 inline constexpr std::string_view kInputLineBreak{};
 
 // Runs one strip pass over the lines of `reader` by `setup`, as
@@ -32,7 +32,7 @@ bool StripStream(LineReader& reader, const TagSetup& setup, TagSet& removeSet, P
   const auto emit = [&](std::string_view out) {
     // The first output line comes after the first input line, whose break
     // the reader knows by then.
-    if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\r\n" : reader.FirstBreak();
+    if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
     write(out);
     write(lineBreak);
   };

@@ -31,7 +31,7 @@ TEST(StripTool, FiltersStandardInputToStandardOutput) {
 }
 
 // keep takes the input's first line break, whichever it is; a text without
-// one gets CR LF.
+// one gets LF, so --check does not flag a file that never had a break.
 TEST(StripTool, EolKeepsOrSetsTheLineBreaks) {
   struct Case {
     const char* eol;
@@ -39,7 +39,7 @@ TEST(StripTool, EolKeepsOrSetsTheLineBreaks) {
   };
   const Case cases[] = {
       {"keep", "a\nb\r\n", "a\nb\n"}, {"keep", "a\r\nb\n", "a\r\nb\r\n"}, {"keep", "a\rb\r", "a\rb\r"},
-      {"keep", "a", "a\r\n"},         {"crlf", "a\nb\n", "a\r\nb\r\n"},   {"crlf", "a\rb", "a\r\nb\r\n"},
+      {"keep", "a", "a\n"},         {"crlf", "a\nb\n", "a\r\nb\r\n"},   {"crlf", "a\rb", "a\r\nb\r\n"},
       {"lf", "a\r\nb\r\n", "a\nb\n"}, {"lf", "a\rb\r", "a\nb\n"},         {"lf", "a\nb", "a\nb\n"},
   };
   for (const auto& c : cases) {
@@ -209,9 +209,12 @@ TEST_F(StripToolFiles, CheckListsWhatWouldChangeAndWritesNothing) {
   const auto clean = Run({"--check", "--remove", "b", "clean.html"});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out, "");
-  // A file without a break at its end would gain one.
+  // A file whose last line has no break would gain one, which alone is no
+  // change: the check passes and -i leaves the file as it is.
   WriteBytes("open.html", "x");
-  EXPECT_EQ(Run({"--check", "open.html"}).out, "open.html\n");
+  EXPECT_EQ(Run({"--check", "open.html"}).status, 0);
+  EXPECT_EQ(Run({"-i", "open.html"}).status, 0);
+  EXPECT_EQ(ReadBytes("open.html"), "x");
   EXPECT_EQ(Names().size(), before.size() + 1);
   EXPECT_EQ(ReadBytes("dirty.html"), "<b>x</b>\n");
 }

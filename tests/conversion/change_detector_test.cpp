@@ -36,5 +36,18 @@ TEST(ChangeDetector, TellsEqualStreamsFromDifferentOnesWhateverThePieces) {
   EXPECT_FALSE(Changed("", "", random));
 }
 
+// The strip ends every line it writes; a last line the input left unended
+// is no change for that alone.
+TEST(ChangeDetector, ALineBreakAddedAfterAnUnendedLastLineIsNoChange) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    EXPECT_FALSE(Changed("abc", "abc\n", random));
+    EXPECT_FALSE(Changed("a\r\nabc", "a\r\nabc\r\n", random));
+    EXPECT_TRUE(Changed("abc\n", "abc\n\n", random));
+    EXPECT_TRUE(Changed("abc", "abc\n\n", random));
+    EXPECT_TRUE(Changed("abc", "abx\n", random));
+  }
+}
+
 }  // namespace
 }  // namespace ombrix
