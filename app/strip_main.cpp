@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <variant>
@@ -94,6 +95,9 @@ int CloseStandardOutput(int status, int failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // System error texts in the user's language; numbers stay as C writes them.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   bool check = false;
   const int status = Run(argc, argv, check);
   return CloseStandardOutput(status, check ? kCheckTrouble : 1);

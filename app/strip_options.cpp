@@ -15,44 +15,49 @@ constexpr const char* kUsage =
     "Strip HTML tags by a tag setup: each FILE goes to standard output, in order,\n"
     "unless -i is given. With no FILE, or when FILE is -, read standard input.\n"
     "\n"
-    "  -i, --in-place          convert each FILE in place instead, keeping its old text\n"
-    "                          as a backup; a file the strip leaves as it is stays\n"
-    "                          untouched\n"
-    "      --backup=CONTROL    with -i: classic (page.html -> page.~tml, the default),\n"
-    "                          numbered (page.html.~1~, ~2~ ...: never replaces one),\n"
-    "                          none\n"
-    "  -r, --recursive         FILE may be a folder: walk it and take the files whose\n"
-    "                          extension is .html, .htm, .shtml or .shtm in any case,\n"
-    "                          never a backup; symbolic links met on the way are not\n"
-    "                          followed\n"
-    "      --include=GLOB      with -r: take the files whose names match GLOB instead\n"
-    "                          (repeatable)\n"
+    "  -i, --in-place          convert each FILE in place instead, keeping its old\n"
+    "                          text as a backup; a file the strip leaves as it is\n"
+    "                          stays untouched\n"
+    "      --backup=CONTROL    with -i: classic (page.html -> page.~tml, the\n"
+    "                          default), numbered (page.html.~1~, ~2~ ...: never\n"
+    "                          replaces one), none\n"
+    "  -r, --recursive         FILE may be a directory: walk it and take the files\n"
+    "                          whose extension is .html, .htm, .shtml or .shtm in\n"
+    "                          any case, never a backup; symbolic links met on the\n"
+    "                          way are not followed\n"
+    "      --include=GLOB      with -r: take the files whose names match GLOB\n"
+    "                          instead (repeatable)\n"
     "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
     "      --check             write nothing; list the files the strip would change,\n"
     "                          one a line, quoted as a shell would need them when a\n"
     "                          name holds a space, a quote or a control character\n"
     "  -Z, --null              with --check: end each name listed with a NUL byte\n"
     "                          instead of a line break, and print it unquoted\n"
-    "      --eol=keep|crlf|lf  line breaks of the output: keep (the default) takes the\n"
-    "                          input's first line break, LF when it has none\n"
+    "      --eol=keep|crlf|lf  line breaks of the output: keep (the default) takes\n"
+    "                          the input's first line break, LF when it has none\n"
+    "  -u, --unbuffered        write each output line at once (the output of each\n"
+    "                          FILE is written when it ends, also into a pipe)\n"
     "  -s, --setup=FILE        load the lists from the tag setup FILE\n"
     "      --no-setup          do not load the default setup\n"
-    "      --remove=NAME       add NAME to the Remove list (repeatable; may be empty)\n"
+    "      --remove=NAME       add NAME to the Remove list (repeatable; may be\n"
+    "                          empty)\n"
     "      --empty=NAME        add NAME to the Empty list (repeatable)\n"
-    "      --drop=NAME         add NAME to the Drop list: the element goes with all it\n"
-    "                          holds, up to its end tag (repeatable)\n"
+    "      --drop=NAME         add NAME to the Drop list: the element goes with all\n"
+    "                          it holds, up to its end tag (repeatable)\n"
     "      --keep-attr=TAG:NAME[,NAME]...\n"
-    "                          TAG, when emptied, keeps these attributes (repeatable)\n"
+    "                          TAG, when emptied, keeps these attributes\n"
+    "                          (repeatable)\n"
     "      --nbsp              remove every \"&nbsp;\"\n"
-    "      --harvest=FILE      empty the lists, then print the names of the tags FILE\n"
-    "                          uses, one per line, in the Keep list's order, and keep\n"
-    "                          them in the Keep list; FILE may be - for standard input\n"
+    "      --harvest=FILE      empty the lists, then print the names of the tags\n"
+    "                          FILE uses, one per line, in the Keep list's order,\n"
+    "                          and keep them in the Keep list; FILE may be - for\n"
+    "                          standard input\n"
     "      --count             with --harvest: add a tab and how often each name\n"
     "                          occurs, most frequent first\n"
-    "      --attributes        with --harvest: list each tag's attributes instead, as\n"
-    "                          TAG, a tab, NAME, a tab and how often it occurs\n"
-    "      --save-setup=FILE   write the lists as they stand into FILE (- for standard\n"
-    "                          output)\n"
+    "      --attributes        with --harvest: list each tag's attributes instead,\n"
+    "                          as TAG, a tab, NAME, a tab and how often it occurs\n"
+    "      --save-setup=FILE   write the lists as they stand into FILE (- for\n"
+    "                          standard output)\n"
     "  -v, --verbose           name the setup loaded, report every file (converted,\n"
     "                          unchanged, failed) on standard error, then a summary\n"
     "  -q, --quiet             print no messages but errors\n"
@@ -62,13 +67,14 @@ constexpr const char* kUsage =
     "The lists are built in this order, whatever the order of the options: the\n"
     "setup (--setup, else the default \"ombrix.tag\" beside the program, in\n"
     "$XDG_CONFIG_HOME/ombrix or in $XDG_CONFIG_DIRS), the harvest, --remove,\n"
-    "--empty, --drop and --keep-attr; then --save-setup writes them. --harvest and --save-setup are\n"
-    "actions of their own: without FILE they do not read standard input.\n"
+    "--empty, --drop and --keep-attr; then --save-setup writes them. --harvest and\n"
+    "--save-setup are actions of their own: without FILE they do not read standard\n"
+    "input.\n"
     "\n"
     "Exit status: 0 when all went well, 1 when any file failed or standard output\n"
-    "could not be written, 2 for a usage error or a --setup file that is missing or\n"
-    "no regular file. With --check: 0 when every file is clean, 1 when any would\n"
-    "change, 2 when any could not be read or checked.\n";
+    "could not be written, 2 for a usage error or a --setup file that is missing\n"
+    "or no regular file. With --check: 0 when every file is clean, 1 when any\n"
+    "would change, 2 when any could not be read or checked.\n";
 
 // Codes of the options that have no short form.
 enum LongOnly {
@@ -111,6 +117,7 @@ constexpr option kOptions[] = {
     {"save-setup", required_argument, nullptr, kSaveSetup},
     {"verbose", no_argument, nullptr, 'v'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"unbuffered", no_argument, nullptr, 'u'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kShowVersion},
     {nullptr, 0, nullptr, 0},
@@ -189,7 +196,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
   argv[0] = name;
   optind = 0;  // a fresh parse, also when called again
   try {
-    for (int c; (c = getopt_long(argc, argv, "irj:s:vqhZ", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "irj:s:uvqhZ", kOptions, nullptr)) != -1;) {
       switch (c) {
         case 'i':
           opt.inPlace = true;
@@ -209,14 +216,17 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
         case 'v':
           opt.verbosity = Verbosity::Verbose;
           break;
+        case 'u':
+          opt.unbuffered = true;
+          break;
         case 'q':
           opt.verbosity = Verbosity::Quiet;
           break;
         case 'h':
-          out << kUsage;
+          out << kUsage << "\nReport bugs to: " << kBugAddress << "\nOmbrix home page: <" << kHomePage << ">\n";
           return 0;
         case kShowVersion:
-          out << "ombrix-strip " << kVersion << '\n' << kVersionNotice;
+          out << "ombrix-strip (Ombrix) " << kVersion << '\n' << kVersionNotice;
           return 0;
         case kBackup:
           opt.backup = static_cast<BackupMode>(Choice("backup", optarg, {"classic", "numbered", "none"}));

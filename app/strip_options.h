@@ -28,6 +28,7 @@ struct Options {
   unsigned jobs = 0;                  // 0: one per core
   bool check = false;
   bool nullEnds = false;       // -Z: names listed end with NUL, unquoted
+  bool unbuffered = false;     // -u: every output line is written at once
   std::string_view lineBreak;  // empty: each input's own
   std::optional<std::string> setup, harvest, saveSetup;
   bool noSetup = false, nbsp = false, count = false, attributes = false;

@@ -87,6 +87,8 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
   const auto write = [&](std::string_view bytes) {
     try {
       out.Write(bytes);
+      // Output lines hold no line break: one that ends the bytes is a line's end.
+      if (opt.unbuffered && !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) out.Flush();
     } catch (const Error& e) {
       throw OutputFailed{e};
     }
@@ -96,6 +98,8 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
   PassObserver quiet;
   struct stat output {};
   if (::fstat(STDOUT_FILENO, &output) != 0) output.st_mode = 0;
+  // Whoever reads a pipe or a terminal gets each file's text when it ends.
+  const bool flushEachFile = !S_ISREG(output.st_mode);
   try {
     for (const auto& file : files) {
       try {
@@ -103,6 +107,13 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
         input.RefuseIfOutput(output);
         LineReader reader(input.Source());
         StripStream(reader, setup, removeSet, quiet, opt.lineBreak, write);
+        if (flushEachFile) {
+          try {
+            out.Flush();
+          } catch (const Error& e) {
+            throw OutputFailed{e};
+          }
+        }
         report.FileDone(file, FileOutcome::Stripped);
       } catch (const OutputFailed&) {
         throw;

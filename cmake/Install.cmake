@@ -4,9 +4,6 @@
 # "ombrix" (the desktop program).
 include(GNUInstallDirs)
 
-set(OMBRIX_MAINTAINER "The Ombrix developers <ombrix@example.org>"
-    CACHE STRING "Maintainer named in the packages and their changelog")
-set(OMBRIX_HOMEPAGE "https://www.example.org/software/?id=27" CACHE STRING "The program's web page")
 set(OMBRIX_SCREENSHOT_URL "https://www.example.org/software/ombrix/images"
     CACHE STRING "Where the pictures of docs/images are published, for the AppStream file")
 # Honours SOURCE_DATE_EPOCH, so that a package build can be repeated byte for byte.

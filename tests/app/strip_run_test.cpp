@@ -1,4 +1,6 @@
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +41,42 @@ TEST(StripTool, EolKeepsOrSetsTheLineBreaks) {
   };
   const Case cases[] = {
       {"keep", "a\nb\r\n", "a\nb\n"}, {"keep", "a\r\nb\n", "a\r\nb\r\n"}, {"keep", "a\rb\r", "a\rb\r"},
-      {"keep", "a", "a\n"},         {"crlf", "a\nb\n", "a\r\nb\r\n"},   {"crlf", "a\rb", "a\r\nb\r\n"},
+      {"keep", "a", "a\n"},           {"crlf", "a\nb\n", "a\r\nb\r\n"},   {"crlf", "a\rb", "a\r\nb\r\n"},
       {"lf", "a\r\nb\r\n", "a\nb\n"}, {"lf", "a\rb\r", "a\nb\n"},         {"lf", "a\nb", "a\nb\n"},
   };
   for (const auto& c : cases) {
     const auto r = RunStripTool({"--no-setup", std::string("--eol=") + c.eol}, c.input);
     EXPECT_EQ(r.out, c.output) << c.eol << " on " << testing::PrintToString(c.input);
   }
+}
+
+// With -u each line reaches a pipe as soon as it is stripped: a reader
+// waiting on it gets the line before the input ends.
+TEST(StripTool, UnbufferedWritesEachLineAtOnce) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+    ::execl(OMBRIX_STRIP_EXE, "ombrix-strip", "--no-setup", "--remove=b", "--eol=lf", "-u", nullptr);
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ASSERT_EQ(::write(in[1], "<b>x</b>\nmore", 14), 14);
+  pollfd ready{out[0], POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 20'000), 1) << "the first line did not come before the input ended";
+  char got[16] = {};
+  EXPECT_EQ(::read(out[0], got, sizeof got), 2);
+  EXPECT_EQ(std::string(got), "x\n");
+  ::close(in[1]);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
 }
 
 TEST(StripTool, UsageErrorsExitWithTwo) {

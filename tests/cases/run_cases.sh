@@ -2,6 +2,8 @@
 # Runs the plain-text strip cases through the command-line tool: for every
 # NAME.in, the arguments in NAME.args (one per line) and the expected output
 # in NAME.out. Then feeds pathological inputs that must finish quickly.
+# Messages in the C locale's words, whatever locale the machine has.
+export LC_ALL=C
 set -u
 tool=$1
 dir=$2

@@ -5,6 +5,8 @@
 # old text. Then stops it with SIGTERM and SIGHUP mid-way: no helper file may
 # be left behind. (SIGINT is left out: a script's background job ignores it.)
 #   crash_safety_test.sh TOOL
+# Messages in the C locale's words, whatever locale the machine has.
+export LC_ALL=C
 set -u
 tool=$1
 work=$(mktemp -d)

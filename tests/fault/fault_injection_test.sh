@@ -5,6 +5,8 @@
 # (its old text, or its complete new text), the backup absent or the old
 # text, and no helper file left behind. Then fills a small disk.
 #   fault_injection_test.sh TOOL SHIM
+# Messages in the C locale's words, whatever locale the machine has.
+export LC_ALL=C
 set -u
 tool=$1
 shim=$2

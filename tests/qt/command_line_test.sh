@@ -3,6 +3,8 @@
 # first in place, keeps the old text under the backup name, warns about the
 # others and ends by itself. --help and --version answer before Qt starts, so
 # they need no display, and never convert a file.
+# Messages in the C locale's words, whatever locale the machine has.
+export LC_ALL=C
 set -eu
 program=$1
 version=$2

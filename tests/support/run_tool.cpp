@@ -34,7 +34,9 @@ ToolResult RunStripTool(const std::vector<std::string>& args, const std::string&
   // A run that hangs (on a FIFO, say) ends with status 124 instead.
   // The user's and the system's default setups stay out of the tests: only
   // the setup a test names, or none, decides what is stripped.
-  cmd += " && XDG_CONFIG_HOME=" + Quote((io / "config").string()) + " XDG_CONFIG_DIRS=" + Quote((io / "xdg").string());
+  // Messages in the C locale's words, whatever locale the machine has.
+  cmd += " && LC_ALL=C XDG_CONFIG_HOME=" + Quote((io / "config").string()) +
+         " XDG_CONFIG_DIRS=" + Quote((io / "xdg").string());
   cmd += " timeout -k 5 60 ";
   cmd += Quote(OMBRIX_STRIP_EXE);
   for (const auto& a : args) {
