@@ -29,7 +29,7 @@ void LoadSetup(const Options& opt, TagSetup& setup, Reporter& report) {
   if (opt.setup)
     file = *opt.setup;
   else if (!opt.noSetup)
-    file = FindDefaultSetupFile(ProgramFolder(), ProcessEnvironment);
+    file = FindDefaultSetupFile(BuildTreeFolder(), ProcessEnvironment);
   if (file.empty()) {
     report.Note(opt.noSetup ? "no tag setup: the lists start empty"
                             : "no default tag setup found: the lists start empty");

@@ -8,17 +8,21 @@
 
 namespace ombrix {
 
-// The default tag setup "ombrix.tag", loaded at start-up: the first found
-// beside the program's own executable (never in the current folder), in the
-// user's configuration folder or in the system's (FindDefaultSetupFile). The
-// window and the command-line tool both start from it.
+// The default tag setup "ombrix.tag", loaded at start-up: the first found in
+// the user's configuration folder, in the system's, or, for a program run
+// from its build tree, beside its executable (never in the current folder)
+// (FindDefaultSetupFile). The window and the command-line tool both start
+// from it.
 
 // The folder of the running executable with a trailing "/"; empty when the
 // system cannot tell.
 std::string ProgramFolder();
+// ProgramFolder() when the program runs from the folder it was built in,
+// else empty: an installed program never looks beside itself (/usr/bin).
+std::string BuildTreeFolder();
 
 // Loads the first default setup that exists for a program in
-// `programFolder` under `env`; nothing when there is none.
+// `programFolder` (empty: none) under `env`; nothing when there is none.
 std::optional<TagSetup> LoadDefaultSetup(const std::string& programFolder, const EnvironmentReader& env);
 // The running program's, in the process environment.
 std::optional<TagSetup> LoadDefaultSetup();

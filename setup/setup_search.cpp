@@ -67,10 +67,10 @@ EnvironmentReader FixedEnvironment(std::map<std::string, std::string> names) {
 
 std::vector<std::string> DefaultSetupCandidates(const std::string& programFolder, const EnvironmentReader& env) {
   std::vector<std::string> candidates;
-  if (!programFolder.empty())
-    candidates.push_back(programFolder + (programFolder.back() == '/' ? "" : "/") + std::string(kSetupName));
   if (const auto user = UserSetupFileName(env); !user.empty()) candidates.push_back(user);
   for (const auto& folder : SystemConfigFolders(env)) candidates.push_back(folder + std::string(kSetupInFolder));
+  if (!programFolder.empty())
+    candidates.push_back(programFolder + (programFolder.back() == '/' ? "" : "/") + std::string(kSetupName));
   return candidates;
 }
 

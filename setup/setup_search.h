@@ -21,11 +21,12 @@ std::optional<std::string> ProcessEnvironment(const std::string& name);
 // find the setups of the machine they run on (tests, pictures, benchmarks).
 EnvironmentReader FixedEnvironment(std::map<std::string, std::string> names);
 
-// The places in the order they are tried: "ombrix.tag" in `programFolder`
-// (when known, i.e. not empty), then $XDG_CONFIG_HOME/ombrix/ombrix.tag
-// ($HOME/.config when unset or empty), then DIR/ombrix/ombrix.tag for each
-// DIR of $XDG_CONFIG_DIRS (/etc/xdg when unset or empty). Relative folders in
-// the variables are skipped, as the XDG rules ask.
+// The places in the order they are tried: the user's own
+// $XDG_CONFIG_HOME/ombrix/ombrix.tag ($HOME/.config when unset or empty),
+// then DIR/ombrix/ombrix.tag for each DIR of $XDG_CONFIG_DIRS (/etc/xdg when
+// unset or empty), then "ombrix.tag" in `programFolder` when it is not
+// empty (a build tree's; see BuildTreeFolder). Relative folders in the
+// variables are skipped, as the XDG rules ask.
 std::vector<std::string> DefaultSetupCandidates(const std::string& programFolder, const EnvironmentReader& env);
 
 // The first candidate that is a regular file (or a link to one); empty when

@@ -15,7 +15,7 @@ TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string p
       environment_(std::move(environment)) {}
 
 TForm1::TForm1(Window& window, std::vector<std::string> arguments)
-    : TForm1(window, std::move(arguments), ProgramFolder(), ProcessEnvironment) {}
+    : TForm1(window, std::move(arguments), BuildTreeFolder(), ProcessEnvironment) {}
 
 std::string ErrorMessageText(std::string_view text) {
   std::string out(text);

@@ -17,11 +17,9 @@ void TForm1::SaveAsDefault1Click() {
   EnsureFolderFor(file);
   SaveTagSetup(file);
   setupFile_ = file;
-  std::string text = "The tag setup is saved as your default setup in\r\n" + file + ".";
-  // A setup beside the program comes first in the search and stays in force.
-  if (const std::string found = FindDefaultSetupFile(programFolder_, environment_); found != file)
-    text += "\r\n\r\n" + found + " is found first, so Ombrix still starts with that one.";
-  window_.Ask(text, kProgramTitle, Buttons::Ok, Icon::Information);
+  // The user's file comes first in the search: the next start loads it.
+  window_.Ask("The tag setup is saved as your default setup in\r\n" + file + ".", kProgramTitle, Buttons::Ok,
+              Icon::Information);
 }
 
 }  // namespace ombrix

@@ -200,19 +200,29 @@ TEST_F(StripToolSetup, SaveSetupAloneDoesNotReadStandardInput) {
 
 // The default setup is the one beside the program, not the one in the
 // current folder; a copy of the program gets a folder of its own.
-TEST_F(StripToolSetup, DefaultSetupComesFromBesideTheProgram) {
-  std::filesystem::create_directory(dir_ / "bin");
+// The user's own setup wins; the file beside the program counts only in a
+// build tree, never for an installed program (/usr/bin/ombrix.tag), and the
+// current folder never does.
+TEST_F(StripToolSetup, DefaultSetupComesFromTheUserThenTheBuildTree) {
+  std::filesystem::create_directories(dir_ / "bin");
+  std::filesystem::create_directories(dir_ / "home" / "ombrix");
   std::filesystem::copy_file(OMBRIX_STRIP_EXE, dir_ / "bin" / "ombrix-strip");
   WriteBytes("bin/ombrix.tag", "[RemoveTags]\n0=b\n");
   WriteBytes("ombrix.tag", "[RemoveTags]\n0=i\n");
-  WriteBytes("in.html", "<b>x</b> <i>y</i>\n");
+  WriteBytes("in.html", "<b>x</b> <i>y</i> <u>z</u>\n");
   auto run = [&](const std::string& options) {
-    const std::string cmd = "cd '" + dir_.string() + "' && bin/ombrix-strip --eol=lf " + options + " <in.html >out.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" + Path("home") +
+                            "' XDG_CONFIG_DIRS=/nonexistent bin/ombrix-strip --eol=lf " + options +
+                            " <in.html >out.txt";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return ReadBytes("out.txt");
   };
-  EXPECT_EQ(run(""), RunStripTool({"--no-setup", "--remove", "b", "--eol=lf"}, "<b>x</b> <i>y</i>\n").out);
-  EXPECT_EQ(run("--no-setup"), "<b>x</b> <i>y</i>\n");
+  EXPECT_EQ(run(""), "<b>x</b> <i>y</i> <u>z</u>\n");  // installed: nothing beside it counts
+  std::filesystem::create_directory(dir_ / "bin" / "CMakeFiles");
+  EXPECT_EQ(run(""), "x <i>y</i> <u>z</u>\n");
+  WriteBytes("home/ombrix/ombrix.tag", "[RemoveTags]\n0=u\n");
+  EXPECT_EQ(run(""), "<b>x</b> <i>y</i> z\n");
+  EXPECT_EQ(run("--no-setup"), "<b>x</b> <i>y</i> <u>z</u>\n");
 }
 
 }  // namespace

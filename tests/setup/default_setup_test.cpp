@@ -22,20 +22,25 @@ class DefaultSetupTest : public test::TempDirTest {
   static TagSetup Removing(const std::string& name) { return {{}, {name}, {}}; }
 };
 
-// The first file found wins: beside the program, then the user's, then the
-// system folders in their order; the current folder never counts.
+// The first file found wins: the user's, then the system folders in their
+// order, then the one beside a program in its build tree; the current folder
+// never counts.
 TEST_F(DefaultSetupTest, LoadsTheFirstFileOfTheSearch) {
   Write("ombrix.tag", "cwd");
   EXPECT_FALSE(Load().has_value());
+  Write("bin/ombrix.tag", "program");
+  EXPECT_EQ(Load(), Removing("program"));
   Write("xdg2/ombrix/ombrix.tag", "system2");
   EXPECT_EQ(Load(), Removing("system2"));
   Write("xdg1/ombrix/ombrix.tag", "system1");
   EXPECT_EQ(Load(), Removing("system1"));
   Write("home/.config/ombrix/ombrix.tag", "user");
   EXPECT_EQ(Load(), Removing("user"));
-  Write("bin/ombrix.tag", "program");
-  EXPECT_EQ(Load(), Removing("program"));
 }
+
+// The tests run from the build tree; an installed program never looks
+// beside itself.
+TEST(BuildTreeFolder, IsTheProgramsFolderOnlyInABuildTree) { EXPECT_EQ(BuildTreeFolder(), ProgramFolder()); }
 
 TEST(ProgramFolder, IsTheAbsoluteFolderOfTheRunningProgram) {
   const std::string folder = ProgramFolder();

@@ -24,7 +24,7 @@ struct CandidateCase {
 
 class CandidateTest : public ::testing::TestWithParam<CandidateCase> {};
 
-TEST_P(CandidateTest, ProgramFolderThenUserThenSystemFolders) {
+TEST_P(CandidateTest, UserThenSystemFoldersThenTheBuildTree) {
   const CandidateCase& c = GetParam();
   EXPECT_EQ(DefaultSetupCandidates(c.programFolder, FixedEnvironment(c.env)), c.candidates);
 }
@@ -35,24 +35,24 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"defaults",
                       "/usr/bin/",
                       {{"HOME", "/home/ann"}},
-                      {"/usr/bin/ombrix.tag", "/home/ann/.config/ombrix/ombrix.tag", "/etc/xdg/ombrix/ombrix.tag"}},
+                      {"/home/ann/.config/ombrix/ombrix.tag", "/etc/xdg/ombrix/ombrix.tag", "/usr/bin/ombrix.tag"}},
         CandidateCase{"empty variables count as unset",
                       "/usr/bin/",
                       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", ""}, {"XDG_CONFIG_DIRS", ""}},
-                      {"/usr/bin/ombrix.tag", "/home/ann/.config/ombrix/ombrix.tag", "/etc/xdg/ombrix/ombrix.tag"}},
+                      {"/home/ann/.config/ombrix/ombrix.tag", "/etc/xdg/ombrix/ombrix.tag", "/usr/bin/ombrix.tag"}},
         CandidateCase{"variables set, in their order, trailing slashes dropped",
                       "/opt/ombrix",
                       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg/"}, {"XDG_CONFIG_DIRS", "/site:/etc/xdg//"}},
-                      {"/opt/ombrix/ombrix.tag", "/cfg/ombrix/ombrix.tag", "/site/ombrix/ombrix.tag",
-                       "/etc/xdg/ombrix/ombrix.tag"}},
+                      {"/cfg/ombrix/ombrix.tag", "/site/ombrix/ombrix.tag", "/etc/xdg/ombrix/ombrix.tag",
+                       "/opt/ombrix/ombrix.tag"}},
         CandidateCase{"relative and empty folders are skipped",
                       "/usr/bin/",
                       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_CONFIG_DIRS", "rel::/site"}},
-                      {"/usr/bin/ombrix.tag", "/home/ann/.config/ombrix/ombrix.tag", "/site/ombrix/ombrix.tag"}},
+                      {"/home/ann/.config/ombrix/ombrix.tag", "/site/ombrix/ombrix.tag", "/usr/bin/ombrix.tag"}},
         CandidateCase{"the root folder",
                       "/",
                       {{"XDG_CONFIG_HOME", "/"}, {"XDG_CONFIG_DIRS", "/"}},
-                      {"/ombrix.tag", "/ombrix/ombrix.tag", "/ombrix/ombrix.tag"}},
+                      {"/ombrix/ombrix.tag", "/ombrix/ombrix.tag", "/ombrix.tag"}},
         CandidateCase{"no program folder and no home", "", {{"HOME", "relative"}}, {"/etc/xdg/ombrix/ombrix.tag"}}));
 
 TEST(UserSetupFileNameTest, FollowsXdgConfigHomeThenHome) {
@@ -83,14 +83,14 @@ class FindSetupTest : public test::TempDirTest {
 
 TEST_F(FindSetupTest, TheFirstPlaceThatHoldsAFileWins) {
   EXPECT_EQ(Find(), "");
+  Place("bin/ombrix.tag");
+  EXPECT_EQ(Find(), Path("bin/ombrix.tag"));
   // A folder of that name is no setup.
   std::filesystem::create_directories(Path("site1/ombrix/ombrix.tag"));
   Place("site2/ombrix/ombrix.tag");
   EXPECT_EQ(Find(), Path("site2/ombrix/ombrix.tag"));
   Place("home/.config/ombrix/ombrix.tag");
   EXPECT_EQ(Find(), Path("home/.config/ombrix/ombrix.tag"));
-  Place("bin/ombrix.tag");
-  EXPECT_EQ(Find(), Path("bin/ombrix.tag"));
 }
 
 class EnsureFolderTest : public test::TempDirTest {};

@@ -53,17 +53,21 @@ TEST_F(SaveAsDefaultTest, SavesTheListsWhereTheNextStartFindsThem) {
   EXPECT_EQ(next.lists, window.lists);
 }
 
-TEST_F(SaveAsDefaultTest, FollowsXdgConfigHomeAndSaysWhenASetupBesideTheProgramComesFirst) {
+// The user's file comes first in the search, so what "Save as Default"
+// writes is what the next start loads, whatever lies beside the program.
+TEST_F(SaveAsDefaultTest, FollowsXdgConfigHomeAndWinsOverASetupBesideTheProgram) {
   WriteBytes("bin/ombrix.tag", "[KeepTags]\r\n0 =OLD\r\n");
   FakeWindow window;
-  auto form = Form(window, Env({{"XDG_CONFIG_HOME", Path("cfg")}}));
+  const auto env = Env({{"XDG_CONFIG_HOME", Path("cfg")}});
+  auto form = Form(window, env);
   window.Items(TagList::Remove) = {"B"};
   form->Click(MenuId::SaveAsDefault1);
   // The lists as they stand: the setup beside the program, and B.
   EXPECT_EQ(ReadBytes("cfg/ombrix/ombrix.tag"), "[KeepTags]\r\n0 =OLD\r\n[RemoveTags]\r\n0 =B\r\n");
   ASSERT_EQ(window.questions.size(), 1u);
-  EXPECT_NE(window.questions[0].text.find(Path("bin/ombrix.tag") + " is found first"), std::string::npos)
-      << window.questions[0].text;
+  EXPECT_EQ(window.questions[0].text,
+            "The tag setup is saved as your default setup in\r\n" + Path("cfg/ombrix/ombrix.tag") + ".");
+  EXPECT_EQ(FindDefaultSetupFile(Path("bin/"), env), Path("cfg/ombrix/ombrix.tag"));
 }
 
 TEST_F(SaveAsDefaultTest, WithoutAConfigurationFolderNothingIsWritten) {

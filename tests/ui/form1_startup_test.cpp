@@ -84,13 +84,16 @@ TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
   EXPECT_TRUE(form->CommandLineFailed());
 }
 
-TEST_F(StartupTest, WithoutASetupBesideTheProgramTheUsersOwnIsLoaded) {
+TEST_F(StartupTest, TheUsersOwnSetupWinsOverTheOneBesideTheProgram) {
   std::filesystem::create_directories(dir_ / "config/home/.config/ombrix");
   SaveTagSetup(TagSetup{{}, {"b"}, {}}, Path("config/home/.config/ombrix/ombrix.tag"));
   Start({});
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"b"}));
   EXPECT_FALSE(form->SetupModified());
   SaveDefaultSetup({"font"});
+  Start({});
+  EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"b"}));
+  std::filesystem::remove(Path("config/home/.config/ombrix/ombrix.tag"));
   Start({});
   EXPECT_EQ(window.Items(TagList::Remove), (std::vector<std::string>{"font"}));
 }

@@ -97,7 +97,7 @@ const char* const kTagListNames[] = {"Keep", "Remove", "Empty"};
 }  // namespace
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
-    : MainWindow(help, std::move(arguments), ProgramFolder(), ProcessEnvironment, parent) {}
+    : MainWindow(help, std::move(arguments), BuildTreeFolder(), ProcessEnvironment, parent) {}
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std::string programFolder,
                        EnvironmentReader environment, QWidget* parent)
