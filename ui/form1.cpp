@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/text.h"
 #include "setup/default_setup.h"
 #include "ui/window_observer.h"
 
@@ -88,16 +89,30 @@ void TForm1::Click(MenuId item) {
 }
 
 TagSetup TForm1::ListSetup() const {
-  return {window_.ListItems(TagList::Keep), window_.ListItems(TagList::Remove), window_.ListItems(TagList::Empty),
-          window_.NbspChecked()};
+  TagSetup setup{window_.ListItems(TagList::Keep), window_.ListItems(TagList::Remove),
+                 window_.ListItems(TagList::Empty), window_.NbspChecked()};
+  setup.drop = window_.ListItems(TagList::Drop);
+  // Only the tags the setup empties keep attributes; the others' names wait
+  // in the window for their tag's return to the Empty list.
+  for (const auto& [tag, names] : keepAttributes_)
+    for (const auto& entry : setup.empty)
+      if (SameText(entry, tag)) {
+        setup.keepAttributes.emplace(tag, names);
+        break;
+      }
+  return setup;
 }
 
 void TForm1::ShowSetup(const TagSetup& setup) {
-  const std::pair<TagList, const std::vector<std::string>*> lists[] = {
-      {TagList::Keep, &setup.keep}, {TagList::Remove, &setup.remove}, {TagList::Empty, &setup.empty}};
+  const std::pair<TagList, const std::vector<std::string>*> lists[] = {{TagList::Keep, &setup.keep},
+                                                                       {TagList::Remove, &setup.remove},
+                                                                       {TagList::Empty, &setup.empty},
+                                                                       {TagList::Drop, &setup.drop}};
   for (const auto& [list, items] : lists) window_.ClearList(list);
   for (const auto& [list, items] : lists)
     for (const auto& item : *items) window_.AddListItem(list, item);
+  keepAttributes_ = setup.keepAttributes;
+  ShowKeepAttributesOf(std::nullopt);
 }
 
 void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&)>& pass) {

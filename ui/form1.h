@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,16 +79,24 @@ class TForm1 {
   // The user changed the document's text by hand.
   void Memo1Edited();
 
-  // Tag list editing; the three lists share these handlers. A drag or drop
+  // Tag list editing; the four lists share these handlers. A drag or drop
   // source that is not one of the lists is nullopt, and so is a drop target.
   void ListBox1MouseDown(TagList sender, MouseButton button);
   bool ListBox1DragOver(TagList sender, std::optional<TagList> source);
   void ListBox1DragDrop(std::optional<TagList> target, std::optional<TagList> source);
   void ListBox1Click(TagList sender);
+  // The user changed the "Keep attributes:" field: its names, split at
+  // spaces, become the attributes the current Empty-list tag keeps.
+  void KeepAttributesEdited();
+
+  // What the last "&From HTML File" found on a tag's elements, for a tip on
+  // its name: "href 1200, title 30", the most frequent first; empty when
+  // the harvest met no attribute on it.
+  std::string AttributeSummary(std::string_view tag) const;
 
   // The processing routines as the window runs them: each hands the core
   // the window's lists and shows the result in the window.
-  void StripDocument();                            // the document by the Remove and Empty lists
+  void StripDocument();                            // the document by the Remove, Empty and Drop lists
   void CollectTags(const std::string& fileName);   // the file's tag names into the Keep list
   void LoadTagSetup(const std::string& fileName);  // a file that does not exist changes nothing
   void SaveTagSetup(const std::string& fileName);
@@ -137,9 +146,10 @@ class TForm1 {
 
   // Runs a handler under the error display, without the pending close.
   void RunGuarded(const std::function<void()>& handler);
-  // The three lists and the "&nbsp;" option as they stand.
+  // The four lists, the attributes their Empty-list tags keep and the
+  // "&nbsp;" option as they stand.
   TagSetup ListSetup() const;
-  // Replaces the three lists by those of `setup`.
+  // Replaces the four lists and the kept attributes by those of `setup`.
   void ShowSetup(const TagSetup& setup);
   // Runs one pass with FRunning raised for its length; the stop question
   // lowers it during the pass's yields. `liveSetup`: see WindowObserver.
@@ -152,8 +162,10 @@ class TForm1 {
   // The editor's lines one at a time: a copy of a big document would
   // double the memory a strip or a save needs.
   LineSource DocumentLines() const;
-  // Empties the three lists, leaving nothing unsaved in them.
+  // Empties the four lists, leaving nothing unsaved in them.
   void ClearLists();
+  // Points the "Keep attributes:" field at an Empty-list tag, or at none.
+  void ShowKeepAttributesOf(std::optional<std::string> tag);
 
   // Puts `lines` into the editor as the text of `file` (empty: none); the
   // document then counts as saved unless `modified`.
@@ -180,6 +192,14 @@ class TForm1 {
   bool setupModified_ = false;
   std::string documentFile_;  // the file the document was opened from or saved to
   std::string setupFile_;     // the setup file last loaded or saved in this run
+  // The attributes each tag keeps when emptied, by the tag's name as the
+  // lists hold it. Kept while a tag visits another list, so a move back to
+  // the Empty list finds them; a setup carries those of its Empty list.
+  std::map<std::string, std::vector<std::string>> keepAttributes_;
+  std::optional<std::string> keepAttributesTag_;  // the tag the field edits, if any
+  // The last harvest's attribute counts: tag name in capitals to its
+  // attributes, the most frequent first.
+  std::map<std::string, std::vector<std::pair<std::string, std::size_t>>> harvestedAttributes_;
 };
 
 // The text the error display shows for an error's text: a full stop is

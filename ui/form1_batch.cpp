@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "common/file_names.h"
+#include "conversion/conversion_run.h"
 #include "ui/form1.h"
 
 namespace ombrix {
@@ -34,6 +35,8 @@ struct BatchTally {
 std::string Reason(const std::exception& e, const std::string& file) {
   const auto* error = dynamic_cast<const Error*>(&e);
   if (!error || error->detail().empty()) return e.what();
+  // A refusal's text names the file again before its reason.
+  if (dynamic_cast<const ConversionRefused*>(&e)) return error->detail();
   // A text that is the file's name and the reason: the line names the file.
   if (e.what() == file + ": " + error->detail()) return error->detail();
   return std::string(e.what()) + " (" + error->detail() + ")";

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <utility>
 
+#include "common/error.h"
 #include "common/file_io.h"
 #include "common/file_names.h"
+#include "common/text.h"
 #include "engine/strip_document.h"
+#include "engine/strip_pass.h"
 #include "harvest/collect_tags.h"
 #include "setup/tag_setup.h"
 #include "ui/file_filter.h"
@@ -126,7 +130,9 @@ void TForm1::Clear1Click() {
 }
 
 void TForm1::ClearLists() {
-  for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window_.ClearList(list);
+  for (const TagList list : kTagLists) window_.ClearList(list);
+  keepAttributes_.clear();
+  ShowKeepAttributesOf(std::nullopt);
   setupModified_ = false;
 }
 
@@ -143,6 +149,11 @@ void TForm1::StripDocument() {
     RunPass(&setup, [&](PassObserver& observer) {
       FOutputLines = StripLines(DocumentLines(), setup, FTagSet, observer, &read);
     });
+  } catch (const UnclosedElement& e) {
+    // The pass would drop the rest of the page: nothing of it is shown.
+    FOutputLines.clear();
+    window_.SetEditorEnabled(true);
+    throw Error(std::string(e.what()) + "; the document is left as it was");
   } catch (...) {
     window_.SetEditorEnabled(true);
     throw;
@@ -163,7 +174,22 @@ void TForm1::StripDocument() {
 void TForm1::CollectTags(const std::string& fileName) {
   const TagSetup lists = ListSetup();
   RunPass(nullptr, [&](PassObserver& observer) {
-    ombrix::CollectTags(fileName, lists, FTagSet, observer);
+    const FileText file(fileName);
+    AttributeCounts counts;
+    ombrix::CollectTags(file, lists, FTagSet, observer, nullptr, &counts);
+    // By tag, the most frequent attribute first; the names are there before
+    // the lists show them, so each gets its tip as it is added.
+    harvestedAttributes_.clear();
+    for (const auto& [key, count] : counts) {
+      const std::size_t tab = key.find('\t');
+      std::string tag = key.substr(0, tab);
+      for (char& c : tag) c = AsciiUpper(c);
+      harvestedAttributes_[tag].emplace_back(key.substr(tab + 1), count);
+    }
+    for (auto& [tag, names] : harvestedAttributes_)
+      std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+      });
     window_.ClearList(TagList::Keep);
     for (const auto& name : FTagSet.Names()) window_.AddListItem(TagList::Keep, name);
   });

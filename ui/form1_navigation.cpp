@@ -31,9 +31,9 @@ void TForm1::HTMLTags1Click(MenuId sender) {
   if (sender == MenuId::HTMLTags1) Setup1Click();
   if (sender == MenuId::File1) HTML1Click();
   // Any entry in any list makes a setup worth saving or stripping by; one
-  // with only an Empty list strips as well as any.
-  const bool haveTags = window_.ListCount(TagList::Keep) > 0 || window_.ListCount(TagList::Remove) > 0 ||
-                        window_.ListCount(TagList::Empty) > 0;
+  // with only an Empty or a Drop list strips as well as any.
+  bool haveTags = false;
+  for (const TagList list : kTagLists) haveTags = haveTags || window_.ListCount(list) > 0;
   window_.SetMenuEnabled(MenuItem::Save, haveTags);
   window_.SetMenuEnabled(MenuItem::SaveAsDefault, haveTags);
   window_.SetMenuEnabled(MenuItem::StripTags, haveTags);

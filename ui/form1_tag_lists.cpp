@@ -1,6 +1,39 @@
+#include <algorithm>
+
+#include "common/text.h"
 #include "ui/form1.h"
 
 namespace ombrix {
+
+namespace {
+// The names of the field, split at spaces (commas too, as on the command
+// line), each once whatever its letter case.
+std::vector<std::string> AttributeNames(std::string_view text) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \t,", at), text.size());
+    const std::string_view name = text.substr(at, end - at);
+    if (!name.empty() &&
+        std::none_of(names.begin(), names.end(), [name](const std::string& n) { return SameText(n, name); }))
+      names.emplace_back(name);
+    at = end + 1;
+  }
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : " ") + name;
+  return text;
+}
+
+// The entry for `tag`, which a setup file may spell in another case.
+template <class Map>
+auto FindTag(Map& map, std::string_view tag) {
+  return std::find_if(map.begin(), map.end(), [tag](const auto& entry) { return SameText(entry.first, tag); });
+}
+}  // namespace
 
 void TForm1::ListBox1MouseDown(TagList sender, MouseButton button) {
   if (button == MouseButton::Left) window_.BeginListDrag(sender);
@@ -22,15 +55,47 @@ void TForm1::ListBox1DragDrop(std::optional<TagList> target, std::optional<TagLi
     // the current entry.
     window_.DeleteListItem(*source, window_.ListCurrentIndex(*source).value());
     window_.SetSelectedTagText("");
+    ShowKeepAttributesOf(std::nullopt);
   } catch (...) {
   }
 }
 
 void TForm1::ListBox1Click(TagList sender) {
   // A selection change can leave a single-selection list without a current
-  // entry (Ctrl+click); the field then keeps its text.
-  if (const auto index = window_.ListCurrentIndex(sender))
-    window_.SetSelectedTagText(window_.ListItems(sender).at(*index));
+  // entry (Ctrl+click); the fields then keep what they show.
+  if (const auto index = window_.ListCurrentIndex(sender)) {
+    const std::string entry = window_.ListItems(sender).at(*index);
+    window_.SetSelectedTagText(entry);
+    ShowKeepAttributesOf(sender == TagList::Empty ? std::optional(entry) : std::nullopt);
+  }
+}
+
+void TForm1::ShowKeepAttributesOf(std::optional<std::string> tag) {
+  keepAttributesTag_ = std::move(tag);
+  if (!keepAttributesTag_) return window_.ShowKeepAttributes(std::nullopt);
+  const auto it = FindTag(keepAttributes_, *keepAttributesTag_);
+  window_.ShowKeepAttributes(it == keepAttributes_.end() ? std::string() : Joined(it->second));
+}
+
+void TForm1::KeepAttributesEdited() {
+  if (!keepAttributesTag_) return;
+  std::vector<std::string> names = AttributeNames(window_.KeepAttributesText());
+  const auto it = FindTag(keepAttributes_, *keepAttributesTag_);
+  const bool had = it != keepAttributes_.end();
+  if (had ? it->second == names : names.empty()) return;
+  if (had) keepAttributes_.erase(it);
+  if (!names.empty()) keepAttributes_.emplace(*keepAttributesTag_, std::move(names));
+  setupModified_ = true;
+}
+
+std::string TForm1::AttributeSummary(std::string_view tag) const {
+  std::string upper(tag);
+  for (char& c : upper) c = AsciiUpper(c);
+  const auto it = harvestedAttributes_.find(upper);
+  if (it == harvestedAttributes_.end()) return {};
+  std::string text;
+  for (const auto& [name, count] : it->second) text += (text.empty() ? "" : ", ") + name + ' ' + std::to_string(count);
+  return text;
 }
 
 }  // namespace ombrix

@@ -13,7 +13,8 @@ namespace ombrix {
 // a headless one, so every pass and command runs without a display.
 
 enum class Page { View, Setup, About, Batch };
-enum class TagList { Keep, Remove, Empty };
+enum class TagList { Keep, Remove, Empty, Drop };
+inline constexpr TagList kTagLists[] = {TagList::Keep, TagList::Remove, TagList::Empty, TagList::Drop};
 enum class ToolButton { ViewHtml, SetupTags };           // the two grouped buttons
 enum class MenuItem { Save, SaveAsDefault, StripTags };  // the items whose state changes
 // The batch page's texts: Label9, Label10, and what the batch came to.
@@ -60,6 +61,10 @@ class Window {
   virtual bool NbspChecked() const = 0;
   virtual void SetSelectedTagText(std::string_view text) = 0;  // Edit1
   virtual std::string SelectedTagText() const = 0;
+  // The "Keep attributes:" field of the current Empty-list tag: its text, or
+  // nullopt when no such tag is current and the field has nothing to edit.
+  virtual void ShowKeepAttributes(std::optional<std::string_view> text) = 0;
+  virtual std::string KeepAttributesText() const = 0;
 
   // Status bar and progress. ShowProgress(n) sets panel 0 to
   // "Processing Line : " + n; passes call it after every line, so an

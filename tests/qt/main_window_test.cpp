@@ -64,20 +64,30 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QVERIFY(child<QLabel>("CharsetPanel")->geometry().right() > window->statusBar()->width() - 30);
     QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("UTF-8"));
 
-    const std::pair<const char*, const char*> labels[] = {
-        {"Label1", "Keep these Tags :"},    {"Label2", "Tags to be Removed :"},
-        {"Label4", "Tags to make Empty :"}, {"Label3", "Drag and Drop the Tags to the right place."},
-        {"Label5", "Selected Tag :"},       {"Label8", "Operating in Batch Mode"},
-        {"Label9", "Files to Convert."},    {"Label10", "Working on : "}};
+    const std::pair<const char*, const char*> labels[] = {{"Label1", "Keep these Tags :"},
+                                                          {"Label2", "Tags to be Removed :"},
+                                                          {"Label4", "Tags to make Empty :"},
+                                                          {"Label6", "Tags to Drop whole :"},
+                                                          {"Label3", "Drag and Drop the Tags to the right place."},
+                                                          {"KeepAttributesLabel", "Keep &attributes:"},
+                                                          {"Label5", "Selected Tag :"},
+                                                          {"Label8", "Operating in Batch Mode"},
+                                                          {"Label9", "Files to Convert."},
+                                                          {"Label10", "Working on : "}};
     for (const auto& [name, text] : labels) QCOMPARE(child<QLabel>(name)->text(), QLatin1String(text));
     QCOMPARE(child<QListWidget>("ListBox1")->selectionMode(), QAbstractItemView::MultiSelection);
     QCOMPARE(child<QListWidget>("ListBox2")->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(child<QListWidget>("ListBox3")->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(child<QListWidget>("ListBox4")->selectionMode(), QAbstractItemView::SingleSelection);
+    for (const char* count : {"KeepCount", "RemoveCount", "EmptyCount", "DropCount"})
+      QCOMPARE(child<QLabel>(count)->text(), QStringLiteral("0 tags"));
+    QVERIFY(!child<QLineEdit>("KeepAttributes")->isEnabled());
     QVERIFY(child<QLineEdit>("Edit1")->isReadOnly());
     QVERIFY(child<QLineEdit>("Edit1")->text().isEmpty());
     QCOMPARE(child<QCheckBox>("cbNbsp")->text(), QStringLiteral("Remove all &&nbsp;"));
     QVERIFY(!child<QCheckBox>("cbNbsp")->isChecked());
-    QCOMPARE(tabOrder(), QStringList({"ListBox1", "ListBox2", "Edit1", "ListBox3", "cbNbsp"}));
+    QCOMPARE(tabOrder(),
+             QStringList({"ListBox1", "ListBox2", "Edit1", "ListBox3", "KeepAttributes", "ListBox4", "cbNbsp"}));
 
     const QString address = QString::fromLatin1(ombrix::kMakerAddress.data(), ombrix::kMakerAddress.size());
     auto* link = child<QLabel>("Label7");
@@ -513,7 +523,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
  private:
   QStringList tabOrder() const {
-    const QStringList names = {"ListBox1", "ListBox2", "Edit1", "ListBox3", "cbNbsp"};
+    const QStringList names = {"ListBox1", "ListBox2", "Edit1", "ListBox3", "KeepAttributes", "ListBox4", "cbNbsp"};
     QStringList order;
     QWidget* w = child<QWidget>("ListBox1");
     do {

@@ -1,5 +1,8 @@
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ui/qt/tag_list_box.h"
@@ -138,10 +141,64 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
                    (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
     QCOMPARE(remove->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(shown, QStringList({"Move to &Keep list Ctrl+1", "Move to &Remove list Ctrl+2 (off)",
-                                 "Move to &Empty list Ctrl+3"}));
+                                 "Move to &Empty list Ctrl+3", "Move to &Drop list Ctrl+4"}));
     click(remove, 0);
     remove->actions().at(2)->trigger();  // as the menu does when it is chosen
     QCOMPARE(window->ListItems(TagList::Empty), Names{"FONT"});
+  }
+
+  void ctrl4MovesATagToTheDropListAndEachListCountsItsTags() {
+    QListWidget* remove = child<QListWidget>("ListBox2");
+    QCOMPARE(count("KeepCount"), QStringLiteral("3 tags"));
+    QCOMPARE(count("RemoveCount"), QStringLiteral("1 tag"));
+    QCOMPARE(count("DropCount"), QStringLiteral("0 tags"));
+    click(remove, 0);
+    QTest::keyClick(remove, Qt::Key_4, Qt::ControlModifier);
+    QCOMPARE(window->ListItems(TagList::Drop), Names{"FONT"});
+    QVERIFY(window->ListItems(TagList::Remove).empty());
+    QCOMPARE(count("RemoveCount"), QStringLiteral("0 tags"));
+    QCOMPARE(count("DropCount"), QStringLiteral("1 tag"));
+
+    // And out again by a drag, as from any list.
+    QListWidget* drop = child<QListWidget>("ListBox4");
+    drag(drop, 0, child<QListWidget>("ListBox1"));
+    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "FONT", "TABLE", "TD"}));
+    QCOMPARE(count("DropCount"), QStringLiteral("0 tags"));
+    QCOMPARE(count("KeepCount"), QStringLiteral("4 tags"));
+  }
+
+  void theKeepAttributesFieldEditsTheCurrentEmptyTag() {
+    window->AddListItem(TagList::Empty, "A");
+    window->AddListItem(TagList::Empty, "IMG");
+    auto* field = child<QLineEdit>("KeepAttributes");
+    QListWidget* empty = child<QListWidget>("ListBox3");
+    click(empty, 0);
+    QVERIFY(field->isEnabled());
+    QCOMPARE(field->text(), QString());
+    QTest::keyClicks(field, QStringLiteral("href title"));
+    QVERIFY(window->Form().SetupModified());
+    click(empty, 1);
+    QCOMPARE(field->text(), QString());
+    click(empty, 0);
+    QCOMPARE(field->text(), QStringLiteral("href title"));
+    click(child<QListWidget>("ListBox2"), 0);
+    QVERIFY(!field->isEnabled());
+    QCOMPARE(field->text(), QString());
+  }
+
+  void aHarvestedNameShowsItsAttributeCountsAsATip() {
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("p.html"));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<a href=x title=t>x</a><a href=y>y</a><b>z</b>\n");
+    file.close();
+    window->Form().CollectTags(page.toStdString());
+    QListWidget* keep = child<QListWidget>("ListBox1");
+    QCOMPARE(keep->item(0)->text(), QStringLiteral("A"));
+    QCOMPARE(keep->item(0)->toolTip(), QStringLiteral("href 2, title 1"));
+    QCOMPARE(keep->item(1)->text(), QStringLiteral("B"));
+    QCOMPARE(keep->item(1)->toolTip(), QString());
   }
 
   void keysThatMoveTheCurrentEntryShowIt() {
@@ -154,6 +211,7 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
  private:
   ombrix::qt::TagListBox* keepBox() const { return child<ombrix::qt::TagListBox>("ListBox1"); }
   QString edit1() const { return child<QLineEdit>("Edit1")->text(); }
+  QString count(const char* name) const { return child<QLabel>(name)->text(); }
   // The middle of a list's row, in the window's coordinates.
   QPoint at(QListWidget* list, int row) const {
     return list->viewport()->mapTo(window.get(), list->visualItemRect(list->item(row)).center());

@@ -13,16 +13,17 @@
 
 namespace ombrix::test {
 
-// A window that holds the document, the three tag lists and the "&nbsp;"
-// option, records what the logic asked of it and answers questions and
+// A window that holds the document, the four tag lists, the "&nbsp;"
+// option and the "Keep attributes:" field, records what the logic asked of it and answers questions and
 // dialogs from scripts, so the window's commands run without a display.
 class FakeWindow : public Window {
  public:
   std::vector<std::string> document;
-  std::array<std::vector<std::string>, 3> lists;
-  std::array<std::optional<std::size_t>, 3> current;  // each list's current entry
+  std::array<std::vector<std::string>, 4> lists;
+  std::array<std::optional<std::size_t>, 4> current;  // each list's current entry
   bool nbsp = false;
   std::string selectedTag;
+  std::optional<std::string> keepAttributes;  // the field's text; nullopt: off
 
   struct Question {
     std::string text, caption;
@@ -79,6 +80,10 @@ class FakeWindow : public Window {
   bool NbspChecked() const override { return nbsp; }
   void SetSelectedTagText(std::string_view text) override { selectedTag = text; }
   std::string SelectedTagText() const override { return selectedTag; }
+  void ShowKeepAttributes(std::optional<std::string_view> text) override {
+    keepAttributes = text ? std::optional<std::string>(*text) : std::nullopt;
+  }
+  std::string KeepAttributesText() const override { return keepAttributes.value_or(""); }
 
   void SetStatusText(int panel, std::string_view text) override { status[panel] = std::string(text); }
   void ShowProgress(std::size_t linesDone) override {

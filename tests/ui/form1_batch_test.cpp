@@ -122,6 +122,22 @@ TEST_F(BatchTest, AWideTextFileIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(ReadBytes("a.html"), kStripped);
 }
 
+// Dropping an element that is never closed would drop the rest of the
+// page: such a file fails and keeps every byte.
+TEST_F(BatchTest, AFileThatLeavesADropElementOpenFailsAndIsLeftAsItWas) {
+  const std::string unclosed = "<P>a</P>\n<FONT>b</FONT>\n<SCRIPT>\nvar c;\n";
+  window.Items(TagList::Drop) = {"SCRIPT"};
+  WriteBytes("u.html", unclosed);
+  WriteBytes("a.html", kPage);
+  RunBatch({"u.html", "a.html"});
+  EXPECT_EQ(window.labels[Label::Problems], "u.html: <SCRIPT> opened at line 3 is never closed; left as it is");
+  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 0 stopped, 1 failed");
+  EXPECT_EQ(ReadBytes("u.html"), unclosed);
+  EXPECT_FALSE(Exists("u.~tml"));
+  EXPECT_EQ(ReadBytes("a.html"), kStripped);
+  ASSERT_EQ(window.errors.size(), 1u);
+}
+
 TEST_F(BatchTest, AStopDuringAFilesPassLeavesThatFileAloneAndTheNextFileRunsInFull) {
   WriteBytes("a.html", Lines(250));
   WriteBytes("b.html", Lines(250));

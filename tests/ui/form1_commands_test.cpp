@@ -302,11 +302,11 @@ TEST_F(CommandsTest, SaveWritesTheSetupAndAFailureLeavesTheLists) {
   EXPECT_EQ(ReadBytes("a.tag"), "[KeepTags]\r\n0 =B\r\n");
 }
 
-TEST_F(CommandsTest, ClearEmptiesTheThreeListsAndKeepsTheSelectedTag) {
-  for (TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) window.Items(list) = {"X"};
+TEST_F(CommandsTest, ClearEmptiesTheFourListsAndKeepsTheSelectedTag) {
+  for (TagList list : kTagLists) window.Items(list) = {"X"};
   window.SetSelectedTagText("X");
   form.Click(MenuId::Clear1);
-  for (TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) EXPECT_TRUE(window.ListItems(list).empty());
+  for (TagList list : kTagLists) EXPECT_TRUE(window.ListItems(list).empty());
   EXPECT_EQ(window.SelectedTagText(), "X");
 }
 

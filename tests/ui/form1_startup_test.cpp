@@ -72,6 +72,30 @@ TEST_F(StartupTest, AnAcceptedFileIsConvertedByTheDefaultSetupAndTheWindowCloses
   EXPECT_FALSE(form->CommandLineFailed());
 }
 
+// The default setup's Drop list and kept attributes reach the conversion.
+TEST_F(StartupTest, TheDefaultSetupDropsElementsAndKeepsAttributes) {
+  SaveTagSetup(TagSetup{{}, {}, {"A"}, false, {"SCRIPT"}, {{"A", {"href"}}}}, Path("ombrix.tag"));
+  WriteBytes("page.html", "<a href=x.html class=c>x</a>\n<script>\nvar a = '<p>';\n</script>\n");
+  Start({Path("page.html")});
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_EQ(ReadBytes("page.html"), "<a href=x.html>x</a>\r\n");
+  EXPECT_FALSE(form->CommandLineFailed());
+}
+
+// Dropping an element that is never closed would lose the rest of the page.
+TEST_F(StartupTest, AFileThatLeavesADropElementOpenIsRefusedAndLeftAsItWas) {
+  SaveTagSetup(TagSetup{{}, {"P"}, {}, false, {"SCRIPT"}}, Path("ombrix.tag"));
+  const std::string page = "<p>x</p>\n<script>\nvar a;\n";
+  WriteBytes("page.html", page);
+  Start({Path("page.html")});
+  EXPECT_EQ(window.errors, std::vector<std::string>{"Cannot convert " + Path("page.html") +
+                                                    ": <SCRIPT> opened at line 2 is never closed; left as it is."});
+  EXPECT_EQ(ReadBytes("page.html"), page);
+  EXPECT_FALSE(Exists("page.~tml"));
+  EXPECT_TRUE(window.closed);
+  EXPECT_TRUE(form->CommandLineFailed());
+}
+
 TEST_F(StartupTest, ARejectedFileIsLeftAloneButTheDefaultSetupLoads) {
   SaveDefaultSetup({"font"});
   WriteBytes("code.h", "<font>x</font>");

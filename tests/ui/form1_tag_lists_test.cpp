@@ -13,12 +13,13 @@ using Names = std::vector<std::string>;
 constexpr auto kKeep = TagList::Keep;
 constexpr auto kRemove = TagList::Remove;
 constexpr auto kEmpty = TagList::Empty;
+constexpr auto kDrop = TagList::Drop;
 
-// The three lists written as "Keep|Remove|Empty", entries split by ",", an
-// entry marked "*" current: "B,*D|FONT|" is Keep {B, D} with D current,
-// Remove {FONT} and an empty Empty list; ",A" holds an empty entry and "A".
+// The four lists written as "Keep|Remove|Empty|Drop", entries split by ",",
+// an entry marked "*" current: "B,*D|FONT|" is Keep {B, D} with D current,
+// Remove {FONT} and empty Empty and Drop lists; ",A" holds an empty entry and "A".
 void SetLists(FakeWindow& window, std::string_view text) {
-  for (std::size_t list = 0; list < 3; ++list) {
+  for (std::size_t list = 0; list < 4; ++list) {
     const std::size_t bar = std::min(text.find('|'), text.size());
     const std::string_view part = text.substr(0, bar);
     text.remove_prefix(std::min(bar + 1, text.size()));
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"FromAnEmptyList", "|FONT|", kRemove, kKeep, "|FONT|", false},
                       DropCase{"FromAListWithNothingSelected", "|FONT|", kKeep, kRemove, "|FONT|", false},
                       DropCase{"OntoItsOwnListAnEqualEntry", "|A,*B,C|", kRemove, kRemove, "|A,B,C|", true},
-                      DropCase{"OutsideTheLists", "*B||", std::nullopt, kKeep, "*B||", false}),
+                      DropCase{"OutsideTheLists", "*B||", std::nullopt, kKeep, "*B||", false},
+                      DropCase{"RemoveToDrop", "|FONT,*SCRIPT||STYLE", kDrop, kRemove, "|FONT||SCRIPT,STYLE", true},
+                      DropCase{"DropToEmpty", "||P|*IFRAME,STYLE", kEmpty, kDrop, "||IFRAME,P|STYLE", true},
+                      DropCase{"DropToKeep", "|||NOSCRIPT,*STYLE", kKeep, kDrop, "STYLE|||NOSCRIPT", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
@@ -109,9 +113,9 @@ TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
   EXPECT_TRUE(window.dragsArmed.empty());
   form.ListBox1MouseDown(kEmpty, MouseButton::Left);
   EXPECT_EQ(window.dragsArmed, std::vector<TagList>{kEmpty});
-  for (TagList target : {kKeep, kRemove, kEmpty}) {
+  for (TagList target : kTagLists) {
     EXPECT_TRUE(form.ListBox1DragOver(target, std::nullopt));
-    for (TagList source : {kKeep, kRemove, kEmpty}) EXPECT_TRUE(form.ListBox1DragOver(target, source));
+    for (TagList source : kTagLists) EXPECT_TRUE(form.ListBox1DragOver(target, source));
   }
 }
 

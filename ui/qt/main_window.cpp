@@ -93,7 +93,7 @@ QKeySequence StandardShortcut(MenuId id) {
   }
 }
 
-const char* const kTagListNames[] = {"Keep", "Remove", "Empty"};
+const char* const kTagListNames[] = {"Keep", "Remove", "Empty", "Drop"};
 }  // namespace
 
 MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, QWidget* parent)
@@ -239,7 +239,7 @@ void MainWindow::createPages() {
 }
 
 void MainWindow::connectTagLists() {
-  for (const TagList list : {TagList::Keep, TagList::Remove, TagList::Empty}) {
+  for (const TagList list : kTagLists) {
     TagListBox* box = setup_->List(list);
     connect(box, &TagListBox::pressed, this, [this, list](Qt::MouseButton button) {
       const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
@@ -263,6 +263,8 @@ void MainWindow::connectTagLists() {
     });
     createTagMoves(list);
   }
+  connect(setup_->KeepAttributes(), &QLineEdit::textEdited, this,
+          [this] { forward([this] { form_->KeepAttributesEdited(); }); });
 }
 
 void MainWindow::createTagMoves(TagList list) {
@@ -270,8 +272,9 @@ void MainWindow::createTagMoves(TagList list) {
   // a drop there would take it.
   TagListBox* box = setup_->List(list);
   box->setContextMenuPolicy(Qt::ActionsContextMenu);
-  const QString texts[] = {tr("Move to &Keep list"), tr("Move to &Remove list"), tr("Move to &Empty list")};
-  for (const TagList target : {TagList::Keep, TagList::Remove, TagList::Empty}) {
+  const QString texts[] = {tr("Move to &Keep list"), tr("Move to &Remove list"), tr("Move to &Empty list"),
+                           tr("Move to &Drop list")};
+  for (const TagList target : kTagLists) {
     const auto n = static_cast<std::size_t>(target);
     auto* move = new QAction(texts[n], box);
     move->setObjectName(

@@ -68,6 +68,8 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   bool NbspChecked() const override;
   void SetSelectedTagText(std::string_view text) override;
   std::string SelectedTagText() const override;
+  void ShowKeepAttributes(std::optional<std::string_view> text) override;
+  std::string KeepAttributesText() const override;
   void SetStatusText(int panel, std::string_view text) override;
   void ShowProgress(std::size_t linesDone) override;
   void ProcessEvents() override;

@@ -107,7 +107,11 @@ void MainWindow::AddListItem(TagList list, std::string_view text) {
   // Sorted by the program's own comparison, not the widget's, so the order
   // matches the tag setup files and the passes.
   const std::size_t row = SortedInsertPosition(ListItems(list), text);
-  setup_->List(list)->insertItem(static_cast<int>(row), ToQt(text));
+  auto* item = new QListWidgetItem(ToQt(text));
+  // What the last harvest found on the tag's elements, so the user sees
+  // which attributes are worth keeping.
+  if (const std::string summary = form_->AttributeSummary(text); !summary.empty()) item->setToolTip(ToQt(summary));
+  setup_->List(list)->insertItem(static_cast<int>(row), item);
 }
 
 void MainWindow::DeleteListItem(TagList list, std::size_t index) {
@@ -149,6 +153,14 @@ bool MainWindow::NbspChecked() const { return setup_->Nbsp()->isChecked(); }
 void MainWindow::SetSelectedTagText(std::string_view text) { setup_->SelectedTag()->setText(ToQt(text)); }
 
 std::string MainWindow::SelectedTagText() const { return ToBytes(setup_->SelectedTag()->text()); }
+
+void MainWindow::ShowKeepAttributes(std::optional<std::string_view> text) {
+  QLineEdit* field = setup_->KeepAttributes();
+  field->setEnabled(text.has_value());
+  field->setText(text ? ToQt(*text) : QString());
+}
+
+std::string MainWindow::KeepAttributesText() const { return ToBytes(setup_->KeepAttributes()->text()); }
 
 void MainWindow::SetStatusText(int panel, std::string_view text) {
   // A progress figure still to be drawn would hide what the logic says now.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <array>
@@ -12,9 +13,10 @@
 
 namespace ombrix::qt {
 
-// The Setup page: the Keep, Remove and Empty lists side by side, the
-// selected-tag field under the Empty list and the "&nbsp;" option under the
-// Keep list. The lists grow with the window.
+// The Setup page: the Keep, Remove, Empty and Drop lists side by side, each
+// with the number of tags it holds under it, the selected-tag field under
+// the Empty list, the "Keep attributes:" field under the Drop list and the
+// "&nbsp;" option under the Keep list. The lists grow with the window.
 class SetupPage : public QWidget {
   Q_OBJECT
 
@@ -25,11 +27,16 @@ class SetupPage : public QWidget {
   // The tag list under a point of the screen, if any.
   std::optional<TagList> ListAt(QPoint globalPos) const;
   QLineEdit* SelectedTag() const { return edit1_; }
+  QLineEdit* KeepAttributes() const { return keepAttributes_; }
   QCheckBox* Nbsp() const { return cbNbsp_; }
 
  private:
-  std::array<TagListBox*, 3> lists_{};
+  void showCount(std::size_t list);
+
+  std::array<TagListBox*, 4> lists_{};
+  std::array<QLabel*, 4> counts_{};
   QLineEdit* edit1_ = nullptr;
+  QLineEdit* keepAttributes_ = nullptr;
   QCheckBox* cbNbsp_ = nullptr;
 };
 

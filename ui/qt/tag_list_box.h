@@ -5,7 +5,7 @@
 
 namespace ombrix::qt {
 
-// One of the three tag lists. It reports presses and the selection changes
+// One of the four tag lists. It reports presses and the selection changes
 // the user makes, and carries a drag of its current entry with its own mouse
 // handling: once armed by a press, the drag becomes active when the mouse has
 // moved the platform's drag distance with the left button held, and the

@@ -53,6 +53,7 @@ void Fill(ombrix::qt::MainWindow& window) {
   for (const char* tag : {"a", "h1", "head", "html", "title", "tr"}) window.AddListItem(TagList::Keep, tag);
   for (const char* tag : {"<!--", "font", "span"}) window.AddListItem(TagList::Remove, tag);
   for (const char* tag : {"body", "p", "table", "td"}) window.AddListItem(TagList::Empty, tag);
+  for (const char* tag : {"script", "style"}) window.AddListItem(TagList::Drop, tag);
   window.SetSelectedTagText("font");
   window.ReplaceDocumentLines(kSample);
   window.SetStatusText(1, "Total Lines : " + std::to_string(kSample.size()));
