@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     if (!BuildTagSetup(opt, setup, report)) return 1;
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
-    const auto files = ListFiles(opt, report, failed);
-    const int status = StripFiles(opt, setup, files, report);
+    std::vector<std::size_t> walkedFrom;
+    const auto files = ListFiles(opt, report, failed, &walkedFrom);
+    const int status = StripFiles(opt, setup, files, report, walkedFrom);
     report.Summary();
     return failed && status == 0 ? 1 : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

@@ -5,7 +5,6 @@
 
 #include "common/error.h"
 #include "common/text.h"
-#include "conversion/conversion_run.h"
 
 namespace ombrix::strip {
 
@@ -19,7 +18,7 @@ std::string Reason(const std::string& file, const std::exception& e) {
   std::string text = e.what();
   if (!error) return text;
   const std::string& detail = error->detail();
-  if (dynamic_cast<const ConversionRefused*>(&e)) return detail;
+  if (dynamic_cast<const FileRefused*>(&e)) return detail;
   if (text == Format(kCannotOpenFile, file)) return detail.empty() ? "cannot open" : detail;
   if (text == Format(kCannotCreateFile, file) || text == Format(kUnableToWrite, file))
     text = "cannot write";
