@@ -413,13 +413,41 @@ int CopyAttributes(int from, int to) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) : shownName_(path) {
-  OpenTarget(ResolveLinks(path));
+  OpenTarget(path);
   Init(mode, kWriteBuffer);
 }
 
-void AtomicFileWriter::OpenTarget(const std::string& path) {
+namespace {
+// The descriptor a name of an open descriptor stands for (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N), or -1.
+int NamedDescriptor(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder) || path.size() == folder.size()) continue;
+    const std::string_view digits = std::string_view(path).substr(folder.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return std::stoi(std::string(digits));
+  }
+  return -1;
+}
+}  // namespace
+
+void AtomicFileWriter::OpenTarget(const std::string& given) {
+  // Written through the descriptor itself, as `-` is: its offset and its
+  // appending stay the caller's, and the file behind it is never replaced.
+  if (const int named = NamedDescriptor(given); named >= 0) {
+    fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) Fail(errno);
+    stream_ = true;
+    return;
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  // Looked at through the name as given: "/dev/stdout" leads to a pipe whose
+  // name is no path.
+  if (::stat(given.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const std::string& path = given;
     // A stream is written through, and only when something reads it: a
     // FIFO without a reader would wait forever.
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
@@ -434,6 +462,7 @@ void AtomicFileWriter::OpenTarget(const std::string& path) {
     }
     Refuse(S_ISDIR(st.st_mode) ? NotRegularText(S_IFDIR) : kNotRegular);
   }
+  const std::string path = ResolveLinks(given);
   try {
     folder_ = Folder::Open(FolderOf(path), shownName_);
   } catch (const Error& e) {
@@ -531,10 +560,13 @@ void AtomicFileWriter::KeepOwnerAndAttributes() {
   // A file replaced by someone allowed to (root converting a user's pages)
   // stays its owner's; where that is not allowed, only a caller that accepts
   // it gets a file of another owner.
-  if ((st.st_uid != replaced_.uid || st.st_gid != replaced_.gid) && ::fchown(fd_, replaced_.uid, replaced_.gid) != 0 &&
-      !allowOwnerChange_) {
-    Refuse(OwnerChange(replaced_).value_or("owner " + UserName(replaced_.uid) + ':' + GroupName(replaced_.gid) +
-                                           " cannot be kept"));
+  if ((st.st_uid != replaced_.uid || st.st_gid != replaced_.gid) && ::fchown(fd_, replaced_.uid, replaced_.gid) != 0) {
+    if (!allowOwnerChange_)
+      Refuse(OwnerChange(replaced_).value_or("owner " + UserName(replaced_.uid) + ':' + GroupName(replaced_.gid) +
+                                             " cannot be kept"));
+    // What can be kept is kept: the group, where this process is a member;
+    // else the file stays in the group it was made in.
+    if (st.st_gid != replaced_.gid) (void)::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid);
   }
   // After the owner, which clears the set-id bits; before the ACL, whose
   // mask the group bits are.
