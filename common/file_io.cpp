@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -381,9 +382,21 @@ namespace {
 constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 // New texts waiting unnamed keep a descriptor open each until they are
-// moved into place; beyond this many at once, new ones get helper names so
-// that a large run never runs out of descriptors.
-constexpr int kMaxUnnamed = 256;
+// moved into place. The limit on open descriptors is raised as far as the
+// system lets a process, and half of it is left to them; beyond that new
+// ones get helper names, so that a large run never runs out of descriptors.
+int MaxUnnamed() {
+  static const int most = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
+    if (limit.rlim_cur < limit.rlim_max) {
+      limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 65536);
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 2, 16, 16384));
+  }();
+  return most;
+}
 std::atomic<int> gUnnamed{0};
 
 bool NoTmpFile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
@@ -524,7 +537,7 @@ void AtomicFileWriter::Refuse(const std::string& reason) const {
 void AtomicFileWriter::Create() {
   const int dirfd = folder_->Descriptor();
   // Unnamed until it is complete: whatever ends the program, nothing is left.
-  if (gUnnamed.fetch_add(1) < kMaxUnnamed) {
+  if (gUnnamed.fetch_add(1) < MaxUnnamed()) {
     fd_ = ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_ & 0777);
     if (fd_ >= 0) {
       unnamed_ = true;
@@ -628,7 +641,11 @@ bool AtomicFileWriter::MoveIntoPlace(bool replace) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     const int err = temp_.Make(dirfd, folder_->Prefix() + name_, [&](const char* path) {
       const char* slash = std::strrchr(path, '/');
-      return ::linkat(AT_FDCWD, self.c_str(), dirfd, slash ? slash + 1 : path, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+      const char* name = slash ? slash + 1 : path;
+      if (::linkat(AT_FDCWD, self.c_str(), dirfd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+      // Without /proc, the descriptor itself, which needs a privilege.
+      if (errno == ENOENT && ::linkat(fd_, "", dirfd, name, AT_EMPTY_PATH) == 0) return 0;
+      return errno;
     });
     if (err != 0) Fail(err);
     CloseOut();
