@@ -205,16 +205,21 @@ std::shared_ptr<Folder> Folder::OpenBeneath(const std::string& root, std::string
 
 Folder::~Folder() { ::close(fd_); }
 
-bool Folder::MayChangeEntries() const {
-  FileFacts facts;
+Folder::Folder(int fd, std::string prefix) : fd_(fd), prefix_(std::move(prefix)) {
   unsigned type = 0;
-  if (!ReadFacts(fd_, "", AT_EMPTY_PATH, facts, type)) return true;  // the calls themselves will tell
-  if (facts.immutable || facts.appendOnly) {
+  // Read once: a run asks it of every file it converts here.
+  if (!ReadFacts(fd_, "", AT_EMPTY_PATH, own_, type)) own_ = FileFacts{};
+}
+
+bool Folder::MayChangeEntries() const {
+  if (own_.immutable || own_.appendOnly) {
     errno = EPERM;
     return false;
   }
   return true;
 }
+
+unsigned Folder::NewFileGroup() const { return (own_.mode & S_ISGID) ? own_.gid : SelfGroup(); }
 
 bool Folder::Facts(const std::string& name, FileFacts& facts) const {
   unsigned type = 0;
@@ -568,22 +573,22 @@ void AtomicFileWriter::Create() {
 }
 
 void AtomicFileWriter::KeepOwnerAndAttributes() {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) Fail(errno);
   // A file replaced by someone allowed to (root converting a user's pages)
   // stays its owner's; where that is not allowed, only a caller that accepts
   // it gets a file of another owner.
-  if ((st.st_uid != replaced_.uid || st.st_gid != replaced_.gid) && ::fchown(fd_, replaced_.uid, replaced_.gid) != 0) {
+  const unsigned madeGroup = folder_->NewFileGroup();
+  if ((replaced_.uid != Self() || replaced_.gid != madeGroup) && ::fchown(fd_, replaced_.uid, replaced_.gid) != 0) {
     if (!allowOwnerChange_)
       Refuse(OwnerChange(replaced_).value_or("owner " + UserName(replaced_.uid) + ':' + GroupName(replaced_.gid) +
                                              " cannot be kept"));
     // What can be kept is kept: the group, where this process is a member;
     // else the file stays in the group it was made in.
-    if (st.st_gid != replaced_.gid) (void)::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid);
+    if (madeGroup != replaced_.gid) (void)::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid);
   }
   // After the owner, which clears the set-id bits; before the ACL, whose
   // mask the group bits are.
-  if ((st.st_mode & 07777) != mode_ || (mode_ & 06000)) ::fchmod(fd_, mode_);
+  // Bits the umask took away, and the set-id bits, which creating drops.
+  if (((mode_ & 0777) & ~Umask()) != mode_) ::fchmod(fd_, mode_);
   int source = sourceFd_;
   if (source < 0)
     source = ::openat(folder_->Descriptor(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -642,9 +647,15 @@ bool AtomicFileWriter::MoveIntoPlace(bool replace) {
     const int err = temp_.Make(dirfd, folder_->Prefix() + name_, [&](const char* path) {
       const char* slash = std::strrchr(path, '/');
       const char* name = slash ? slash + 1 : path;
+      // By the descriptor itself where the process may (it needs a
+      // privilege), else through /proc.
+      static std::atomic<bool> byDescriptor{true};
+      if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd_, "", dirfd, name, AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return errno;
+        byDescriptor.store(false, std::memory_order_relaxed);
+      }
       if (::linkat(AT_FDCWD, self.c_str(), dirfd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-      // Without /proc, the descriptor itself, which needs a privilege.
-      if (errno == ENOENT && ::linkat(fd_, "", dirfd, name, AT_EMPTY_PATH) == 0) return 0;
       return errno;
     });
     if (err != 0) Fail(err);

@@ -98,13 +98,16 @@ class Folder {
   // Whether entries may be added, renamed and removed here: false (errno
   // EPERM) for an immutable or append-only folder.
   bool MayChangeEntries() const;
+  // The group a file made here gets: the folder's when it is set-group-ID.
+  unsigned NewFileGroup() const;
   // The facts of the entry `name`, no link followed; false when there is none.
   bool Facts(const std::string& name, FileFacts& facts) const;
 
  private:
-  Folder(int fd, std::string prefix) : fd_(fd), prefix_(std::move(prefix)) {}
+  Folder(int fd, std::string prefix);
   int fd_;
   std::string prefix_;
+  FileFacts own_;  // as it was opened
 };
 
 // A regular file opened for reading. Fails with "Cannot open file %s" for a

@@ -62,16 +62,16 @@ bool CopyTo(const std::shared_ptr<Folder>& folder, const std::string& name, cons
 std::string ClassicBackup(const std::shared_ptr<Folder>& folder, const std::string& name) {
   const int dirfd = folder->Descriptor();
   const std::string backup = BackupName(name), shown = folder->Prefix() + backup;
-  // An older backup that cannot be replaced fails the conversion before
-  // anything is made.
-  FileFacts old;
-  if (folder->Facts(backup, old) && (old.immutable || old.appendOnly)) BackupFailed(shown, EPERM);
   if (::linkat(dirfd, name.c_str(), dirfd, backup.c_str(), 0) == 0) return shown;
   if (errno != EEXIST) {
     if (!CannotLink(errno)) BackupFailed(shown, errno);
     CopyTo(folder, name, backup, true);
     return shown;
   }
+  // An older backup that cannot be replaced fails the conversion before
+  // anything is made.
+  FileFacts older;
+  if (folder->Facts(backup, older) && (older.immutable || older.appendOnly)) BackupFailed(shown, EPERM);
   // An older backup is replaced in one step by a link made beside it.
   TemporaryFile link;
   const int err = link.Make(dirfd, shown, [&](const char* path) {

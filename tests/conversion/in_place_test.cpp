@@ -429,7 +429,9 @@ TEST_F(InPlaceTest, ACLsAndExtendedAttributesAreKept) {
     return value;
   };
   EXPECT_EQ(get("user.note"), note);
-  if (hasAcl) EXPECT_EQ(get("system.posix_acl_access"), acl);
+  if (hasAcl) {
+    EXPECT_EQ(get("system.posix_acl_access"), acl);
+  }
 }
 
 // A group member converting a shared page cannot give it back to its owner:
