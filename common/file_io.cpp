@@ -133,6 +133,32 @@ const char* NotRegularText(unsigned type) {
   }
 }
 
+// New texts waiting unnamed, and the files they replace, keep a descriptor
+// open each until they are moved into place. The limit on open descriptors is raised as far as the
+// system lets a process, and half of it is left to them; beyond that new
+// ones get helper names, so that a large run never runs out of descriptors.
+int MaxUnnamed() {
+  static const int most = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
+    if (limit.rlim_cur < limit.rlim_max) {
+      limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 65536);
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 2, 16, 16384));
+  }();
+  return most;
+}
+std::atomic<int> gHeld{0};
+
+// One more descriptor held across a wait, if the budget allows.
+bool TakeHeld() {
+  if (gHeld.fetch_add(1) < MaxUnnamed()) return true;
+  gHeld.fetch_sub(1);
+  return false;
+}
+void ReleaseHeld() { gHeld.fetch_sub(1); }
+
 constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kChanged = "changed while converting; left as it is";
 }  // namespace
@@ -256,6 +282,14 @@ InputFile::~InputFile() { Close(); }
 void InputFile::Close() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (held_) ReleaseHeld();
+  held_ = false;
+}
+
+bool InputFile::Hold() noexcept {
+  if (fd_ >= 0 && !held_ && TakeHeld()) return held_ = true;
+  if (!held_) Close();
+  return held_;
 }
 
 void InputFile::ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take) {
@@ -272,13 +306,14 @@ void InputFile::ReadAt(std::uint64_t offset, std::uint64_t size, const std::func
 }
 
 ReplaceLock::ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read,
-                         const std::string& shownName) {
+                         const std::string& shownName, int open)
+    : owned_(open < 0) {
   const auto refuse = [&] {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && owned_) ::close(fd_);
     fd_ = -1;
     throw FileRefused(Format(kCannotCreateFile, shownName), kChanged);
   };
-  fd_ = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  fd_ = owned_ ? ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW) : open;
   if (fd_ < 0) refuse();
   // Another conversion of the same file waits here until it is done; then
   // the name holds its new file, not the one read.
@@ -288,7 +323,7 @@ ReplaceLock::ReplaceLock(const Folder& folder, const std::string& name, const Fi
   unsigned type = 0, namedType = 0;
   if (!ReadFacts(fd_, "", AT_EMPTY_PATH, now, type)) refuse();
   if (now.immutable || now.appendOnly) {
-    ::close(fd_);
+    if (owned_) ::close(fd_);
     fd_ = -1;
     throw Error(Format(kCannotCreateFile, shownName), ErrnoText(EPERM));
   }
@@ -299,7 +334,11 @@ ReplaceLock::ReplaceLock(const Folder& folder, const std::string& name, const Fi
 }
 
 ReplaceLock::~ReplaceLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  if (owned_)
+    ::close(fd_);
+  else
+    ::flock(fd_, LOCK_UN);
 }
 
 LineReader::Source DescriptorSource(int fd, std::string failText) {
@@ -385,24 +424,6 @@ void BufferedWriter::Spill(std::string_view bytes) {
 
 namespace {
 constexpr std::size_t kWriteBuffer = 256 * 1024;
-
-// New texts waiting unnamed keep a descriptor open each until they are
-// moved into place. The limit on open descriptors is raised as far as the
-// system lets a process, and half of it is left to them; beyond that new
-// ones get helper names, so that a large run never runs out of descriptors.
-int MaxUnnamed() {
-  static const int most = [] {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
-    if (limit.rlim_cur < limit.rlim_max) {
-      limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 65536);
-      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::getrlimit(RLIMIT_NOFILE, &limit);
-    }
-    return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 2, 16, 16384));
-  }();
-  return most;
-}
-std::atomic<int> gUnnamed{0};
 
 bool NoTmpFile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
 
@@ -542,17 +563,15 @@ void AtomicFileWriter::Refuse(const std::string& reason) const {
 void AtomicFileWriter::Create() {
   const int dirfd = folder_->Descriptor();
   // Unnamed until it is complete: whatever ends the program, nothing is left.
-  if (gUnnamed.fetch_add(1) < MaxUnnamed()) {
+  if (TakeHeld()) {
     fd_ = ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_ & 0777);
     if (fd_ >= 0) {
       unnamed_ = true;
     } else {
       const int err = errno;
-      gUnnamed.fetch_sub(1);
+      ReleaseHeld();
       if (!NoTmpFile(err)) Fail(err);
     }
-  } else {
-    gUnnamed.fetch_sub(1);
   }
   if (fd_ < 0) {
     // A hidden name in the target's own folder, so the final rename never
@@ -618,7 +637,7 @@ void AtomicFileWriter::CloseOut() {
   fd_ = -1;
   if (unnamed_) {
     unnamed_ = false;
-    gUnnamed.fetch_sub(1);
+    ReleaseHeld();
   }
   if (::close(fd) != 0) Fail(errno);
 }
@@ -679,7 +698,7 @@ bool AtomicFileWriter::Commit(bool replace) {
 void AtomicFileWriter::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (unnamed_) gUnnamed.fetch_sub(1);
+  if (unnamed_) ReleaseHeld();
   unnamed_ = false;
   temp_.Remove();
   buffer_.clear();

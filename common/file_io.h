@@ -131,12 +131,16 @@ class InputFile {
   // Reads `size` bytes from `offset` on, independent of Source's position.
   void ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take);
   void Close() noexcept;
+  // Keeps the file open while it waits for its replacement, when few enough
+  // are kept open that way (else closes it); whether it stays open.
+  bool Hold() noexcept;
 
  private:
   void Opened(int fd);
 
   std::string path_;
   int fd_ = -1;
+  bool held_ = false;
   FileFacts facts_;
 };
 
@@ -159,13 +163,16 @@ class ReplaceLock {
   // Locks the file `name` in `folder` and checks that it is the file
   // `read` describes, unchanged; throws FileRefused "changed while
   // converting; left as it is" when it is not.
-  ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read, const std::string& shownName);
+  // `open`: the file as it was read, still open, or -1.
+  ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read, const std::string& shownName,
+              int open = -1);
   ~ReplaceLock();
   ReplaceLock(const ReplaceLock&) = delete;
   ReplaceLock& operator=(const ReplaceLock&) = delete;
 
  private:
   int fd_ = -1;
+  bool owned_;
 };
 
 std::vector<std::string> ReadFileLines(const std::string& path, bool nulEndsText = false);

@@ -106,17 +106,19 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
     return complete ? ConversionOutcome::Unchanged : ConversionOutcome::Stopped;
   }
   out.Finish(sync);
-  input_->Close();
+  // Open, it is locked and checked without being looked up again.
+  input_->Hold();
   return ConversionOutcome::Converted;
 }
 
 void InPlaceConversion::Commit() {
   {
-    const ReplaceLock lock(*folder_, name_, input_->Facts(), fileName_);
+    const ReplaceLock lock(*folder_, name_, input_->Facts(), fileName_, input_->Descriptor());
     backup_ = BackupFile(folder_, name_, run_.Backups());
     output_->MoveIntoPlace();
   }
   output_.reset();
+  input_->Close();
 }
 
 }  // namespace ombrix
