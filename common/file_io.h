@@ -184,8 +184,9 @@ class FileSync;
 // no name until it is moved into place where the file system allows
 // (O_TMPFILE), else a hidden helper name beside the file. A name that is a
 // symbolic link is written through: the link stays, its target gets the
-// new text. A name that is a FIFO with a reader or a character device
-// (/dev/stdout, /dev/null) is written through as a stream; any other file
+// new text. A name of an open descriptor (/dev/stdout, /dev/fd/N) is
+// written through that descriptor, and a FIFO with a reader or a character
+// device (/dev/null) through the file itself, as streams; any other file
 // that is not a regular file is refused ("not a regular file") and never
 // replaced. A file this process may not change (a read-only one) is
 // refused before anything is made. The new text keeps the replaced file's
