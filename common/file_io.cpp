@@ -319,26 +319,25 @@ ReplaceLock::ReplaceLock(const Folder& folder, const std::string& name, const Fi
   // the name holds its new file, not the one read.
   while (::flock(fd_, LOCK_EX) != 0)
     if (errno != EINTR) break;
+  // The name must lead to the file read, as it was read. An open file that
+  // was read is that file: the name alone tells the rest.
   FileFacts now, named;
   unsigned type = 0, namedType = 0;
-  if (!ReadFacts(fd_, "", AT_EMPTY_PATH, now, type)) refuse();
-  if (now.immutable || now.appendOnly) {
+  if (owned_ && (!ReadFacts(fd_, "", AT_EMPTY_PATH, now, type) || !SameFileUnchanged(now, read))) refuse();
+  if (!ReadFacts(folder.Descriptor(), name.c_str(), AT_SYMLINK_NOFOLLOW, named, namedType) ||
+      !SameFileUnchanged(named, read) || namedType != S_IFREG)
+    refuse();
+  if (named.immutable || named.appendOnly) {
     if (owned_) ::close(fd_);
     fd_ = -1;
     throw Error(Format(kCannotCreateFile, shownName), ErrnoText(EPERM));
   }
-  if (!SameFileUnchanged(now, read) ||
-      !ReadFacts(folder.Descriptor(), name.c_str(), AT_SYMLINK_NOFOLLOW, named, namedType) ||
-      !SameFileUnchanged(named, read) || namedType != S_IFREG)
-    refuse();
 }
 
 ReplaceLock::~ReplaceLock() {
-  if (fd_ < 0) return;
-  if (owned_)
-    ::close(fd_);
-  else
-    ::flock(fd_, LOCK_UN);
+  // A borrowed descriptor is closed by its owner right after, which ends
+  // the lock.
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 LineReader::Source DescriptorSource(int fd, std::string failText) {

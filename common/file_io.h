@@ -163,7 +163,8 @@ class ReplaceLock {
   // Locks the file `name` in `folder` and checks that it is the file
   // `read` describes, unchanged; throws FileRefused "changed while
   // converting; left as it is" when it is not.
-  // `open`: the file as it was read, still open, or -1.
+  // `open`: the file as it was read, still open, or -1; its owner closes it
+  // once the lock is no longer needed, which releases it.
   ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read, const std::string& shownName,
               int open = -1);
   ~ReplaceLock();

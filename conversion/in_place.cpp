@@ -69,16 +69,31 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
   // ahead of the input by, which the detector holds.
   bool writing = !detect;
   std::uint64_t held = 0;
+  // The first bytes read, kept while few, so that a small file's matched
+  // part needs no second read.
+  constexpr std::size_t kKeep = 64 * 1024;
+  std::string kept;
+  bool keeping = true;
   const auto startWriting = [&](std::string_view ahead) {
     writing = true;
-    in.ReadAt(0, held - ahead.size(), [&](std::string_view bytes) { out.Write(bytes); });
+    const std::uint64_t same = held - ahead.size();
+    if (same <= kept.size())
+      out.Write(std::string_view(kept).substr(0, static_cast<std::size_t>(same)));
+    else
+      in.ReadAt(0, same, [&](std::string_view bytes) { out.Write(bytes); });
     out.Write(ahead);
+    std::string().swap(kept);
   };
   LineReader::Source source = in.Source();
   if (detect)
     source = [&, read = std::move(source)](char* buf, std::size_t cap) {
       const std::size_t n = read(buf, cap);
       if (!writing) {
+        // Only a beginning: once a read does not fit, no later one is kept.
+        if (keeping && kept.size() + n <= kKeep)
+          kept.append(buf, n);
+        else
+          keeping = false;
         std::string ahead;
         if (!detector.OutputAhead().empty()) ahead.assign(detector.OutputAhead());
         detector.Input(std::string_view(buf, n));
@@ -112,10 +127,13 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
 }
 
 void InPlaceConversion::Commit() {
-  {
+  try {
     const ReplaceLock lock(*folder_, name_, input_->Facts(), fileName_, input_->Descriptor());
     backup_ = BackupFile(folder_, name_, run_.Backups());
     output_->MoveIntoPlace();
+  } catch (...) {
+    input_->Close();  // which releases the lock
+    throw;
   }
   output_.reset();
   input_->Close();
