@@ -60,8 +60,9 @@ int Run(int argc, char** argv, bool& check) {
     if (!BuildTagSetup(opt, setup, report)) return failure;
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
-    const auto files = ListFiles(opt, report, failed);
-    const int status = StripFiles(opt, setup, files, report);
+    std::vector<std::size_t> walkedFrom;
+    const auto files = ListFiles(opt, report, failed, &walkedFrom);
+    const int status = StripFiles(opt, setup, files, report, walkedFrom);
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

@@ -21,6 +21,9 @@ constexpr const char* kUsage =
     "      --backup=CONTROL    with -i: classic (page.html -> page.~tml, the\n"
     "                          default), numbered (page.html.~1~, ~2~ ...: never\n"
     "                          replaces one), none\n"
+    "      --allow-owner-change  with -i: convert a file whose owner or group\n"
+    "                          cannot be kept (it becomes yours); without it such\n"
+    "                          a file is refused\n"
     "  -r, --recursive         FILE may be a directory: walk it and take the files\n"
     "                          whose extension is .html, .htm, .shtml or .shtm in\n"
     "                          any case, never a backup; symbolic links met on the\n"
@@ -93,12 +96,14 @@ enum LongOnly {
   kHarvest,
   kCount,
   kSaveSetup,
-  kShowVersion
+  kShowVersion,
+  kAllowOwnerChange
 };
 
 constexpr option kOptions[] = {
     {"in-place", no_argument, nullptr, 'i'},
     {"backup", required_argument, nullptr, kBackup},
+    {"allow-owner-change", no_argument, nullptr, kAllowOwnerChange},
     {"recursive", no_argument, nullptr, 'r'},
     {"include", required_argument, nullptr, kInclude},
     {"jobs", required_argument, nullptr, 'j'},
@@ -186,7 +191,7 @@ void CheckCombination(const Options& opt, bool backupGiven) {
 
 std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options opt;
-  bool backupGiven = false;
+  bool backupGiven = false, allowGiven = false;
   // getopt's own messages name the program as argv[0] does.
   char name[] = "ombrix-strip";
   struct Restore {
@@ -232,6 +237,10 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
         case kBackup:
           opt.backup = static_cast<BackupMode>(Choice("backup", optarg, {"classic", "numbered", "none"}));
           backupGiven = true;
+          break;
+        case kAllowOwnerChange:
+          opt.allowOwnerChange = true;
+          allowGiven = true;
           break;
         case kInclude:
           opt.includes.emplace_back(optarg);
@@ -279,6 +288,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
       }
     }
     CheckCombination(opt, backupGiven);
+    if (allowGiven && !opt.inPlace) throw UsageError{"option '--allow-owner-change' needs '--in-place'"};
   } catch (const UsageError& e) {
     if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';
     err << "Try 'ombrix-strip --help' for more information.\n";

@@ -8,7 +8,6 @@
 #include "common/error.h"
 #include "common/quoted_name.h"
 #include "common/text.h"
-#include "conversion/conversion_run.h"
 
 namespace ombrix::strip {
 
@@ -38,7 +37,7 @@ std::string Reason(const std::string& file, const std::exception& e) {
   std::string text = e.what();
   if (!error) return text;
   const std::string& detail = error->detail();
-  if (dynamic_cast<const ConversionRefused*>(&e)) return detail;
+  if (dynamic_cast<const FileRefused*>(&e)) return detail;
   // An error whose text names the file in front of its reason.
   if (!detail.empty() && text.size() == file.size() + 2 + detail.size() && text.starts_with(file) &&
       text.ends_with(detail))

@@ -216,8 +216,9 @@ int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std:
 constexpr std::size_t kGroupFiles = 4096;
 constexpr std::uint64_t kGroupBytes = 64 << 20;
 
-int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  ConversionRun run(opt.backup, true);
+int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
+                   const std::vector<std::size_t>& walkedFrom) {
+  ConversionRun run(opt.backup, true, opt.allowOwnerChange);
   std::vector<FileResult> results(files.size());
   bool failed = false;
   InOrder inOrder(files.size(), [&](std::size_t i) {
@@ -250,7 +251,7 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<
       conversion.reset();
       try {
         if (files[i] == kStandardInput) throw Error("standard input cannot be converted in place");
-        conversion = std::make_unique<InPlaceConversion>(files[i], run);
+        conversion = std::make_unique<InPlaceConversion>(files[i], run, i < walkedFrom.size() ? walkedFrom[i] : 0);
       } catch (...) {
         results[i].error = std::current_exception();
       }
@@ -293,8 +294,9 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<
 }
 }  // namespace
 
-int StripFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  if (opt.inPlace) return ConvertInPlace(opt, setup, files, report);
+int StripFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
+               const std::vector<std::size_t>& walkedFrom) {
+  if (opt.inPlace) return ConvertInPlace(opt, setup, files, report, walkedFrom);
   if (opt.check) return CheckFiles(opt, setup, files, report);
   return WriteToOutput(opt, setup, files, report);
 }

@@ -7,7 +7,9 @@
 namespace ombrix::strip {
 
 namespace {
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A closed pipe (`... | head`) and a file size limit end the program as
+// SIGTERM does: without helper files left behind.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
 
 extern "C" void EndOnSignal(int signal) {
   RemoveTemporaryFiles();

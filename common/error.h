@@ -17,6 +17,14 @@ class Error : public std::runtime_error {
   std::string detail_;
 };
 
+// A file refused for what it is or what became of it, before anything was
+// touched, rather than for a failing call: what() is the whole message,
+// detail() the reason alone, which the command line prints after the name.
+class FileRefused : public Error {
+ public:
+  FileRefused(const std::string& text, const std::string& reason) : Error(text + ": " + reason, reason) {}
+};
+
 inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
 inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
 inline constexpr const char* kUnableToWrite = "Unable to write to %s";

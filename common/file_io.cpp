@@ -1,10 +1,16 @@
 #include "common/file_io.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -44,6 +50,10 @@ std::string ResolveLinks(const std::string& path) {
   return current;
 }
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }  // npos + 1 == 0
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 namespace {
 // The process's umask, read without changing it where the system tells it.
 unsigned Umask() {
@@ -67,8 +77,12 @@ bool ReadFacts(int dirfd, const char* path, int flags, FileFacts& facts, unsigne
   facts.uid = st.stx_uid;
   facts.gid = st.stx_gid;
   facts.device = (static_cast<unsigned long long>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  facts.inode = st.stx_ino;
   facts.size = st.stx_size;
+  facts.mtimeSec = st.stx_mtime.tv_sec;
+  facts.mtimeNsec = st.stx_mtime.tv_nsec;
   facts.immutable = (st.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+  facts.appendOnly = (st.stx_attributes & STATX_ATTR_APPEND) != 0;
   return true;
 }
 
@@ -80,6 +94,30 @@ uid_t Self() {
 gid_t SelfGroup() {
   static const gid_t group = ::getegid();
   return group;
+}
+
+bool InMyGroups(gid_t gid) {
+  if (gid == SelfGroup()) return true;
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> list(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int n = ::getgroups(static_cast<int>(list.size()), list.data());
+    list.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return list;
+  }();
+  return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+std::string UserName(unsigned uid) {
+  passwd entry{}, *found = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(uid, &entry, buf, sizeof buf, &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+std::string GroupName(unsigned gid) {
+  group entry{}, *found = nullptr;
+  char buf[4096];
+  if (::getgrgid_r(gid, &entry, buf, sizeof buf, &found) == 0 && found) return found->gr_name;
+  return std::to_string(gid);
 }
 
 const char* NotRegularText(unsigned type) {
@@ -97,15 +135,54 @@ const char* NotRegularText(unsigned type) {
       return "not a regular file";
   }
 }
+
+// New texts waiting unnamed, and the files they replace, keep a descriptor
+// open each until they are moved into place. The limit on open descriptors is raised as far as the
+// system lets a process, and half of it is left to them; beyond that new
+// ones get helper names, so that a large run never runs out of descriptors.
+int MaxUnnamed() {
+  static const int most = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
+    if (limit.rlim_cur < limit.rlim_max) {
+      limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 65536);
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<int>(std::clamp<rlim_t>(limit.rlim_cur / 2, 16, 16384));
+  }();
+  return most;
+}
+std::atomic<int> gHeld{0};
+
+// One more descriptor held across a wait, if the budget allows.
+bool TakeHeld() {
+  if (gHeld.fetch_add(1) < MaxUnnamed()) return true;
+  gHeld.fetch_sub(1);
+  return false;
+}
+void ReleaseHeld() { gHeld.fetch_sub(1); }
+
+constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kChanged = "changed while converting; left as it is";
 }  // namespace
 
+bool SameFileUnchanged(const FileFacts& a, const FileFacts& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeSec == b.mtimeSec &&
+         a.mtimeNsec == b.mtimeNsec;
+}
+
 bool MayWrite(const std::string& path, const FileFacts& facts) {
-  if (facts.immutable) {
+  if (facts.immutable || facts.appendOnly) {
     errno = EPERM;
     return false;
   }
   const uid_t self = Self();
-  if (self == 0) return true;
+  // Root may write anything, but a file nobody may write is meant to stay.
+  if (self == 0) {
+    if (facts.mode & 0222) return true;
+    errno = EACCES;
+    return false;
+  }
   if (facts.uid == self) {
     if (facts.mode & S_IWUSR) return true;
     errno = EACCES;
@@ -114,29 +191,91 @@ bool MayWrite(const std::string& path, const FileFacts& facts) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-InputFile::InputFile(const std::string& path) : path_(path) { Open(path, true); }
-
-InputFile::InputFile(const std::string& path, std::string& opened) : path_(path) {
-  opened = path;
-  if (Open(path, false) == ELOOP) {
-    opened = ResolveLinks(path);
-    Open(opened, true);
-  }
+std::optional<std::string> OwnerChange(const FileFacts& facts) {
+  if (Self() == 0) return std::nullopt;
+  const bool keepsUser = facts.uid == Self(), keepsGroup = InMyGroups(facts.gid);
+  if (keepsUser && keepsGroup) return std::nullopt;
+  const unsigned uid = keepsUser ? facts.uid : Self(), gid = keepsGroup ? facts.gid : SelfGroup();
+  return "owner " + UserName(facts.uid) + ':' + GroupName(facts.gid) + " would become " + UserName(uid) + ':' +
+         GroupName(gid);
 }
 
-int InputFile::Open(const std::string& path, bool followLinks) {
+std::shared_ptr<Folder> Folder::Open(const std::string& path, const std::string& shown) {
+  const int fd = ::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    throw Error(Format(kCannotOpenFile, shown), ErrnoText(err));
+  }
+  std::string prefix = path;
+  if (!prefix.empty() && !prefix.ends_with('/')) prefix += '/';
+  return std::shared_ptr<Folder>(new Folder(fd, std::move(prefix)));
+}
+
+std::shared_ptr<Folder> Folder::OpenBeneath(const std::string& root, std::string_view rest, const std::string& shown) {
+  std::shared_ptr<Folder> folder = Open(root, shown);
+  std::string prefix = folder->prefix_;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string part(rest.substr(0, slash));
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    if (part.empty() || part == ".") continue;
+    // A link, or "..", would lead out of the tree.
+    const int fd = part == ".." ? (errno = ELOOP, -1)
+                                : ::openat(folder->fd_, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      throw Error(Format(kCannotOpenFile, shown), err == ELOOP || err == ENOTDIR ? kNotRegular : ErrnoText(err));
+    }
+    prefix += part + '/';
+    folder.reset(new Folder(fd, prefix));
+  }
+  return folder;
+}
+
+Folder::~Folder() { ::close(fd_); }
+
+Folder::Folder(int fd, std::string prefix) : fd_(fd), prefix_(std::move(prefix)) {
+  unsigned type = 0;
+  // Read once: a run asks it of every file it converts here.
+  if (!ReadFacts(fd_, "", AT_EMPTY_PATH, own_, type)) own_ = FileFacts{};
+}
+
+bool Folder::MayChangeEntries() const {
+  if (own_.immutable || own_.appendOnly) {
+    errno = EPERM;
+    return false;
+  }
+  return true;
+}
+
+unsigned Folder::NewFileGroup() const { return (own_.mode & S_ISGID) ? own_.gid : SelfGroup(); }
+
+bool Folder::Facts(const std::string& name, FileFacts& facts) const {
+  unsigned type = 0;
+  return ReadFacts(fd_, name.c_str(), AT_SYMLINK_NOFOLLOW, facts, type);
+}
+
+InputFile::InputFile(const std::string& path) : path_(path) {
   // Never blocks: a FIFO without a writer opens at once, to be refused.
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-  fd_ = ::open(path.c_str(), flags);
+  Opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+}
+
+InputFile::InputFile(const Folder& folder, const std::string& name, std::string shownName)
+    : path_(std::move(shownName)) {
+  Opened(::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+}
+
+void InputFile::Opened(int fd) {
+  fd_ = fd;
   unsigned type = 0;
   if (fd_ < 0 || !ReadFacts(fd_, "", AT_EMPTY_PATH, facts_, type)) {
     const int err = errno;
     Close();
-    // A link met where links are not followed: the caller resolves it.
-    if (err == ELOOP && !followLinks) return err;
+    // A link where none is followed is not the file that was meant.
+    if (err == ELOOP) throw Error(Format(kCannotOpenFile, path_), kNotRegular);
     // A socket cannot be opened (ENXIO): say what it is.
     struct stat st {};
-    if (err == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+    if (err == ENXIO && ::stat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
       throw Error(Format(kCannotOpenFile, path_), NotRegularText(S_IFSOCK));
     throw Error(Format(kCannotOpenFile, path_), ErrnoText(err));
   }
@@ -144,7 +283,6 @@ int InputFile::Open(const std::string& path, bool followLinks) {
     Close();
     throw Error(Format(kCannotOpenFile, path_), NotRegularText(type));
   }
-  return 0;
 }
 
 InputFile::~InputFile() { Close(); }
@@ -152,6 +290,62 @@ InputFile::~InputFile() { Close(); }
 void InputFile::Close() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (held_) ReleaseHeld();
+  held_ = false;
+}
+
+bool InputFile::Hold() noexcept {
+  if (fd_ >= 0 && !held_ && TakeHeld()) return held_ = true;
+  if (!held_) Close();
+  return held_;
+}
+
+void InputFile::ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take) {
+  std::string buf(static_cast<std::size_t>(std::min<std::uint64_t>(size, 256 * 1024)), '\0');
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, buf.size())),
+                              static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw Error(Format(kCannotOpenFile, path_), n < 0 ? ErrnoText(errno) : kChanged);
+    take(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    offset += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::uint64_t>(n);
+  }
+}
+
+ReplaceLock::ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read,
+                         const std::string& shownName, int open)
+    : owned_(open < 0) {
+  const auto refuse = [&] {
+    if (fd_ >= 0 && owned_) ::close(fd_);
+    fd_ = -1;
+    throw FileRefused(Format(kCannotCreateFile, shownName), kChanged);
+  };
+  fd_ = owned_ ? ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW) : open;
+  if (fd_ < 0) refuse();
+  // Another conversion of the same file waits here until it is done; then
+  // the name holds its new file, not the one read.
+  while (::flock(fd_, LOCK_EX) != 0)
+    if (errno != EINTR) break;
+  // The name must lead to the file read, as it was read. An open file that
+  // was read is that file: the name alone tells the rest.
+  FileFacts now, named;
+  unsigned type = 0, namedType = 0;
+  if (owned_ && (!ReadFacts(fd_, "", AT_EMPTY_PATH, now, type) || !SameFileUnchanged(now, read))) refuse();
+  if (!ReadFacts(folder.Descriptor(), name.c_str(), AT_SYMLINK_NOFOLLOW, named, namedType) ||
+      !SameFileUnchanged(named, read) || namedType != S_IFREG)
+    refuse();
+  if (named.immutable || named.appendOnly) {
+    if (owned_) ::close(fd_);
+    fd_ = -1;
+    throw Error(Format(kCannotCreateFile, shownName), ErrnoText(EPERM));
+  }
+}
+
+ReplaceLock::~ReplaceLock() {
+  // A borrowed descriptor is closed by its owner right after, which ends
+  // the lock.
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 LineReader::Source DescriptorSource(int fd, std::string failText) {
@@ -237,19 +431,120 @@ void BufferedWriter::Spill(std::string_view bytes) {
 
 namespace {
 constexpr std::size_t kWriteBuffer = 256 * 1024;
+
+bool NoTmpFile(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
+
+// Copies the extended attributes (ACLs among them) of `from` to `to`; 0 or
+// the errno of one that could not be set. Attributes the system manages
+// itself (security labels, trusted ones only root may set) are left to it.
+int CopyAttributes(int from, int to) {
+  std::vector<char> names(1024);
+  ssize_t n;
+  while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 4);
+  if (n < 0) return errno == ENOTSUP ? 0 : errno;
+  std::vector<char> value(4096);
+  for (const char* name = names.data(); name < names.data() + n; name += std::strlen(name) + 1) {
+    const bool ours = std::strncmp(name, "user.", 5) == 0 || std::strncmp(name, "system.", 7) == 0;
+    ssize_t size;
+    while ((size = ::fgetxattr(from, name, value.data(), value.size())) < 0 && errno == ERANGE)
+      value.resize(value.size() * 4);
+    if (size < 0) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return errno;
+    }
+    if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0) != 0 && ours) return errno;
+  }
+  return 0;
+}
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) : shownName_(path), path_(ResolveLinks(path)) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, int mode) : shownName_(path) {
+  OpenTarget(path);
+  Init(mode, kWriteBuffer);
+}
+
+namespace {
+// The descriptor a name of an open descriptor stands for (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N), or -1.
+int NamedDescriptor(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder) || path.size() == folder.size()) continue;
+    const std::string_view digits = std::string_view(path).substr(folder.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    return std::stoi(std::string(digits));
+  }
+  return -1;
+}
+}  // namespace
+
+void AtomicFileWriter::OpenTarget(const std::string& given) {
+  // Written through the descriptor itself, as `-` is: its offset and its
+  // appending stay the caller's, and the file behind it is never replaced.
+  if (const int named = NamedDescriptor(given); named >= 0) {
+    fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) Fail(errno);
+    stream_ = true;
+    return;
+  }
+  struct stat st {};
+  // Looked at through the name as given: "/dev/stdout" leads to a pipe whose
+  // name is no path.
+  if (::stat(given.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const std::string& path = given;
+    // A stream is written through, and only when something reads it: a
+    // FIFO without a reader would wait forever.
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0) {
+        if (errno == ENXIO) Refuse(kNotRegular);
+        Fail(errno);
+      }
+      ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+      stream_ = true;
+      return;
+    }
+    Refuse(S_ISDIR(st.st_mode) ? NotRegularText(S_IFDIR) : kNotRegular);
+  }
+  const std::string path = ResolveLinks(given);
+  try {
+    folder_ = Folder::Open(FolderOf(path), shownName_);
+  } catch (const Error& e) {
+    throw Error(Format(kCannotCreateFile, shownName_), e.detail());
+  }
+  name_ = NameOf(path);
   unsigned type = 0;
-  if (ReadFacts(AT_FDCWD, path_.c_str(), 0, replaced_, type)) {
+  if (ReadFacts(folder_->Descriptor(), name_.c_str(), AT_SYMLINK_NOFOLLOW, replaced_, type)) {
+    if (type != S_IFREG) Refuse(kNotRegular);  // swapped since the look above
     replacing_ = true;
-    if (!MayWrite(path_, replaced_)) Fail(errno);
+    if (!MayWrite(path, replaced_)) Fail(errno);
+  }
+  if (!folder_->MayChangeEntries()) Fail(errno);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::shared_ptr<Folder> folder, std::string name, std::string shownName, int mode)
+    : shownName_(std::move(shownName)), folder_(std::move(folder)), name_(std::move(name)) {
+  unsigned type = 0;
+  if (ReadFacts(folder_->Descriptor(), name_.c_str(), AT_SYMLINK_NOFOLLOW, replaced_, type)) {
+    if (type != S_IFREG) Refuse(kNotRegular);
+    replacing_ = true;
   }
   Init(mode, kWriteBuffer);
 }
 
-AtomicFileWriter::AtomicFileWriter(const InputFile& replaced, std::string path, std::string shownName)
-    : shownName_(std::move(shownName)), path_(std::move(path)), replaced_(replaced.Facts()), replacing_(true) {
+AtomicFileWriter::AtomicFileWriter(const InputFile& replaced, std::shared_ptr<Folder> folder, std::string name,
+                                   std::string shownName, bool allowOwnerChange)
+    : shownName_(std::move(shownName)),
+      folder_(std::move(folder)),
+      name_(std::move(name)),
+      sourceFd_(replaced.Descriptor()),
+      replaced_(replaced.Facts()),
+      replacing_(true),
+      allowOwnerChange_(allowOwnerChange) {
+  if (!allowOwnerChange_)
+    if (const auto change = OwnerChange(replaced_)) Refuse(*change);
   // Room for the whole of a small file's new text, so it leaves in one write.
   const std::size_t expected = static_cast<std::size_t>(std::min<unsigned long long>(replaced_.size, kWriteBuffer));
   Init(-1, std::clamp<std::size_t>(expected + expected / 4, 512, kWriteBuffer));
@@ -268,26 +563,70 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 void AtomicFileWriter::Fail(int err) const { throw Error(Format(kCannotCreateFile, shownName_), ErrnoText(err)); }
 
+// Told apart from a failing write: the folder, not the file, refused.
+void AtomicFileWriter::FailInFolder(int err) const {
+  throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
+}
+
+void AtomicFileWriter::Refuse(const std::string& reason) const {
+  throw FileRefused(Format(kCannotCreateFile, shownName_), reason);
+}
+
 void AtomicFileWriter::Create() {
-  // A hidden name in the target's own folder, so the final rename never
-  // crosses file systems.
-  int fd = -1;
-  const int err = temp_.Make(path_, [&](const char* name) {
-    fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_ & 0777);
-    return fd < 0 ? errno : 0;
-  });
-  // Told apart from a failing write: the folder, not the file, refused.
-  if (err != 0)
-    throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
-  fd_ = fd;
-  // A file replaced by someone allowed to (root converting a user's pages)
-  // stays its owner's; where that is not allowed the new file is ours.
-  if (replacing_ && (replaced_.uid != Self() || replaced_.gid != SelfGroup())) {
-    const int owned = ::fchown(fd_, replaced_.uid, replaced_.gid);
-    (void)owned;
+  const int dirfd = folder_->Descriptor();
+  // Unnamed until it is complete: whatever ends the program, nothing is left.
+  if (TakeHeld()) {
+    fd_ = ::openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_ & 0777);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+    } else {
+      const int err = errno;
+      ReleaseHeld();
+      if (!NoTmpFile(err)) FailInFolder(err);
+    }
   }
+  if (fd_ < 0) {
+    // A hidden name in the target's own folder, so the final rename never
+    // crosses file systems.
+    int fd = -1;
+    const int err = temp_.Make(dirfd, folder_->Prefix() + name_, [&](const char* path) {
+      const char* slash = std::strrchr(path, '/');
+      fd = ::openat(dirfd, slash ? slash + 1 : path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_ & 0777);
+      return fd < 0 ? errno : 0;
+    });
+    if (err != 0) FailInFolder(err);
+    fd_ = fd;
+  }
+  if (replacing_) KeepOwnerAndAttributes();
+  // Bits the umask took away, and the set-id bits, which creating drops.
+  else if (((mode_ & 0777) & ~Umask()) != mode_)
+    ::fchmod(fd_, mode_);
+}
+
+void AtomicFileWriter::KeepOwnerAndAttributes() {
+  // A file replaced by someone allowed to (root converting a user's pages)
+  // stays its owner's; where that is not allowed, only a caller that accepts
+  // it gets a file of another owner.
+  const unsigned madeGroup = folder_->NewFileGroup();
+  if ((replaced_.uid != Self() || replaced_.gid != madeGroup) && ::fchown(fd_, replaced_.uid, replaced_.gid) != 0) {
+    if (!allowOwnerChange_)
+      Refuse(OwnerChange(replaced_).value_or("owner " + UserName(replaced_.uid) + ':' + GroupName(replaced_.gid) +
+                                             " cannot be kept"));
+    // What can be kept is kept: the group, where this process is a member;
+    // else the file stays in the group it was made in.
+    if (madeGroup != replaced_.gid) (void)::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid);
+  }
+  // After the owner, which clears the set-id bits; before the ACL, whose
+  // mask the group bits are.
   // Bits the umask took away, and the set-id bits, which creating drops.
   if (((mode_ & 0777) & ~Umask()) != mode_) ::fchmod(fd_, mode_);
+  int source = sourceFd_;
+  if (source < 0)
+    source = ::openat(folder_->Descriptor(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) return;  // a file this process may write but not read keeps no attributes
+  const int err = CopyAttributes(source, fd_);
+  if (source != sourceFd_) ::close(source);
+  if (err != 0) Fail(err);
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
@@ -305,23 +644,56 @@ void AtomicFileWriter::Spill(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void AtomicFileWriter::CloseOut() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (unnamed_) {
+    unnamed_ = false;
+    ReleaseHeld();
+  }
+  if (::close(fd) != 0) Fail(errno);
+}
+
 void AtomicFileWriter::Finish(FileSync* sync) {
   if (fd_ < 0) Create();
   WriteOut(buffer_);
   std::string().swap(buffer_);
+  if (stream_) return CloseOut();
   if (sync) {
     if (const int err = sync->Add(fd_, replaced_.device)) Fail(err);
   } else if (::fsync(fd_) != 0) {
     Fail(errno);
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) Fail(errno);
+  // An unnamed text stays open until it gets its name.
+  if (!unnamed_) CloseOut();
 }
 
 bool AtomicFileWriter::MoveIntoPlace(bool replace) {
-  const int rc = replace ? ::rename(temp_.Path().c_str(), path_.c_str())
-                         : ::renameat2(AT_FDCWD, temp_.Path().c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+  if (stream_) return true;
+  const int dirfd = folder_->Descriptor();
+  if (unnamed_) {
+    // Named beside the file at the last moment, to be renamed over it in one
+    // step: a link cannot replace a name.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const int err = temp_.Make(dirfd, folder_->Prefix() + name_, [&](const char* path) {
+      const char* slash = std::strrchr(path, '/');
+      const char* name = slash ? slash + 1 : path;
+      // By the descriptor itself where the process may (it needs a
+      // privilege), else through /proc.
+      static std::atomic<bool> byDescriptor{true};
+      if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd_, "", dirfd, name, AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return errno;
+        byDescriptor.store(false, std::memory_order_relaxed);
+      }
+      if (::linkat(AT_FDCWD, self.c_str(), dirfd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+      return errno;
+    });
+    if (err != 0) Fail(err);
+    CloseOut();
+  }
+  const int rc = replace ? ::renameat(dirfd, temp_.Name(), dirfd, name_.c_str())
+                         : ::renameat2(dirfd, temp_.Name(), dirfd, name_.c_str(), RENAME_NOREPLACE);
   if (rc != 0) {
     if (!replace && errno == EEXIST) return false;
     Fail(errno);
@@ -338,6 +710,8 @@ bool AtomicFileWriter::Commit(bool replace) {
 void AtomicFileWriter::Discard() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (unnamed_) ReleaseHeld();
+  unnamed_ = false;
   temp_.Remove();
   buffer_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ErrnoText(int err);
+
+// The folder part of a path, with its '/' ("" for a bare name), and the name.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
 
 // The file a name stands for: the name itself, or the end of the chain of
 // symbolic links it starts (a relative link read from its own folder). A
@@ -62,8 +67,47 @@ class BufferedWriter {
 struct FileFacts {
   unsigned mode = 0;  // permission bits
   unsigned uid = 0, gid = 0;
-  unsigned long long device = 0, size = 0;
-  bool immutable = false;
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long mtimeSec = 0;
+  unsigned mtimeNsec = 0;
+  bool immutable = false, appendOnly = false;
+};
+
+// Whether two looks at a file saw the very same file with the same text as
+// far as the system tells: device, inode, size and modification time.
+bool SameFileUnchanged(const FileFacts& a, const FileFacts& b);
+
+// An open folder that names are taken relative to, so that a folder renamed
+// or swapped for a link while the program works in it changes nothing.
+class Folder {
+ public:
+  // Opens the folder `path` ("" is the current one), links followed.
+  // Fails with Error(Format(kCannotOpenFile, shown), reason).
+  static std::shared_ptr<Folder> Open(const std::string& path, const std::string& shown);
+  // Opens `rest`, a path relative to the folder `root`, taking no symbolic
+  // link below `root`; `root` itself is opened through links.
+  static std::shared_ptr<Folder> OpenBeneath(const std::string& root, std::string_view rest, const std::string& shown);
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  int Descriptor() const noexcept { return fd_; }
+  // The folder's name as it was opened, ending in '/', or empty for the
+  // current folder: what is put before a name in messages.
+  const std::string& Prefix() const noexcept { return prefix_; }
+  // Whether entries may be added, renamed and removed here: false (errno
+  // EPERM) for an immutable or append-only folder.
+  bool MayChangeEntries() const;
+  // The group a file made here gets: the folder's when it is set-group-ID.
+  unsigned NewFileGroup() const;
+  // The facts of the entry `name`, no link followed; false when there is none.
+  bool Facts(const std::string& name, FileFacts& facts) const;
+
+ private:
+  Folder(int fd, std::string prefix);
+  int fd_;
+  std::string prefix_;
+  FileFacts own_;  // as it was opened
 };
 
 // A regular file opened for reading. Fails with "Cannot open file %s" for a
@@ -72,9 +116,9 @@ struct FileFacts {
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
-  // Opens the file through symbolic links and leaves in `opened` the name
-  // of the file itself: `path`, or the end of its chain of links.
-  InputFile(const std::string& path, std::string& opened);
+  // Opens the file `name` in `folder`, following no link: a name that is a
+  // link is refused as not a regular file. Messages name `shownName`.
+  InputFile(const Folder& folder, const std::string& name, std::string shownName);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -84,39 +128,86 @@ class InputFile {
   unsigned Mode() const noexcept { return facts_.mode; }
   const FileFacts& Facts() const noexcept { return facts_; }
   std::string ReadAll();
+  // Reads `size` bytes from `offset` on, independent of Source's position.
+  void ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take);
   void Close() noexcept;
+  // Keeps the file open while it waits for its replacement, when few enough
+  // are kept open that way (else closes it); whether it stays open.
+  bool Hold() noexcept;
 
  private:
-  // 0, or ELOOP for a link when links are not followed; else throws.
-  int Open(const std::string& path, bool followLinks);
+  void Opened(int fd);
 
   std::string path_;
   int fd_ = -1;
+  bool held_ = false;
   FileFacts facts_;
 };
 
 // Whether this process may change the file at `path`; sets errno when not.
+// A file without write permission is refused for root too, and an
+// immutable or append-only one for everybody.
 bool MayWrite(const std::string& path, const FileFacts& facts);
+
+// Whether the new text of a file this process replaces can keep `facts`'
+// owner and group; when not, what would change ("owner daemon:staff would
+// become nobody:nogroup").
+std::optional<std::string> OwnerChange(const FileFacts& facts);
+
+// Holds the lock that conversions of this program take on a file while they
+// replace it, and tells whether the name still holds the file that was
+// read. Taken just before a file is backed up and replaced, released when
+// it is gone.
+class ReplaceLock {
+ public:
+  // Locks the file `name` in `folder` and checks that it is the file
+  // `read` describes, unchanged; throws FileRefused "changed while
+  // converting; left as it is" when it is not.
+  // `open`: the file as it was read, still open, or -1; its owner closes it
+  // once the lock is no longer needed, which releases it.
+  ReplaceLock(const Folder& folder, const std::string& name, const FileFacts& read, const std::string& shownName,
+              int open = -1);
+  ~ReplaceLock();
+  ReplaceLock(const ReplaceLock&) = delete;
+  ReplaceLock& operator=(const ReplaceLock&) = delete;
+
+ private:
+  int fd_ = -1;
+  bool owned_;
+};
 
 std::vector<std::string> ReadFileLines(const std::string& path, bool nulEndsText = false);
 
 class FileSync;
 
-// Writes a new text for a file beside it and moves it over the file's name
-// in one step, so the name holds either the old or the new text. A name
-// that is a symbolic link is written through: the link stays, its target
-// gets the new text. A file this process may not change (a read-only one)
-// is refused before anything is made. The helper file is made when the
-// first bytes leave the buffer; a writer dropped before its text is moved
-// into place removes it. Fails with "Cannot create file %s".
+// Writes a new text for a file and moves it over the file's name in one
+// step, so the name holds either the old or the new text. The new text has
+// no name until it is moved into place where the file system allows
+// (O_TMPFILE), else a hidden helper name beside the file. A name that is a
+// symbolic link is written through: the link stays, its target gets the
+// new text. A name of an open descriptor (/dev/stdout, /dev/fd/N) is
+// written through that descriptor, and a FIFO with a reader or a character
+// device (/dev/null) through the file itself, as streams; any other file
+// that is not a regular file is refused ("not a regular file") and never
+// replaced. A file this process may not change (a read-only one) is
+// refused before anything is made. The new text keeps the replaced file's
+// permission bits, owner, group, ACLs and extended attributes. The new
+// text is made when the first bytes leave the buffer; a writer dropped
+// before its text is moved into place leaves nothing. Fails with "Cannot
+// create file %s".
 class AtomicFileWriter {
  public:
   // `mode`: permission bits of the new file; -1 keeps the bits of an
-  // existing file at `path`, else the usual 0666 less the umask.
+  // existing file at `path`, else the usual 0666 less the umask. An owner
+  // that cannot be kept is given up.
   explicit AtomicFileWriter(const std::string& path, int mode = -1);
-  // Replaces the file `replaced` was opened from, at `path`, keeping its
-  // permission bits and owner; messages name `shownName`.
-  AtomicFileWriter(const InputFile& replaced, std::string path, std::string shownName);
+  // The same for the file `name` in `folder`, no link followed.
+  AtomicFileWriter(std::shared_ptr<Folder> folder, std::string name, std::string shownName, int mode);
+  // Replaces the file `replaced` was opened from, `name` in `folder`;
+  // messages name `shownName`. An owner or group that cannot be kept is
+  // refused (FileRefused) unless `allowOwnerChange`.
+  AtomicFileWriter(const InputFile& replaced, std::shared_ptr<Folder> folder, std::string name, std::string shownName,
+                   bool allowOwnerChange = false);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -131,8 +222,8 @@ class AtomicFileWriter {
     Write(line);
     Write(lineBreak);
   }
-  // Writes out the whole new text and closes it, its bytes on disk: synced
-  // now, or, given `sync`, when the caller runs sync.SyncAll().
+  // Writes out the whole new text, its bytes on disk: synced now, or,
+  // given `sync`, when the caller runs sync.SyncAll().
   void Finish(FileSync* sync = nullptr);
   // Moves the finished text over the name. With `replace` false an existing
   // file stays, and the result is false.
@@ -142,19 +233,30 @@ class AtomicFileWriter {
   // Throws the new text away.
   void Discard() noexcept;
 
-  const std::string& Path() const noexcept { return path_; }  // the file written, links resolved
+  const std::string& ShownName() const noexcept { return shownName_; }
   std::uint64_t Size() const noexcept { return written_ + buffer_.size(); }
 
  private:
   void Init(int mode, std::size_t capacity);
+  void OpenTarget(const std::string& path);
   void Create();
+  void KeepOwnerAndAttributes();
   void Spill(std::string_view bytes);
   void WriteOut(std::string_view bytes);
+  void CloseOut();
   [[noreturn]] void Fail(int err) const;
+  [[noreturn]] void FailInFolder(int err) const;
+  [[noreturn]] void Refuse(const std::string& reason) const;
 
-  std::string shownName_, path_;
+  std::string shownName_;
+  std::shared_ptr<Folder> folder_;
+  std::string name_;   // in folder_
+  int sourceFd_ = -1;  // the replaced file, open, for its attributes
   FileFacts replaced_;
   bool replacing_ = false;
+  bool stream_ = false;  // written through: a FIFO or a device
+  bool unnamed_ = false;
+  bool allowOwnerChange_ = true;
   unsigned mode_ = 0;
   TemporaryFile temp_;
   int fd_ = -1;

@@ -1,5 +1,6 @@
 #include "common/temp_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,19 +90,30 @@ std::string HelperName(const std::string& beside) {
 }  // namespace
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : path_(std::move(other.path_)), slot_(std::exchange(other.slot_, nullptr)) {}
+    : path_(std::move(other.path_)), slot_(std::exchange(other.slot_, nullptr)), dirfd_(other.dirfd_) {}
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   if (this != &other) {
     Remove();
     path_ = std::move(other.path_);
     slot_ = std::exchange(other.slot_, nullptr);
+    dirfd_ = other.dirfd_;
   }
   return *this;
 }
 
 int TemporaryFile::Make(const std::string& beside, const std::function<int(const char* path)>& make) {
+  return Make(AT_FDCWD, beside, make);
+}
+
+const char* TemporaryFile::Name() const noexcept {
+  const std::size_t slash = path_.rfind('/');
+  return path_.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+int TemporaryFile::Make(int dirfd, const std::string& beside, const std::function<int(const char* path)>& make) {
   Remove();
+  dirfd_ = dirfd;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string path = HelperName(beside);
     char* listed = ::strdup(path.c_str());
@@ -132,7 +144,7 @@ void TemporaryFile::Forget() noexcept {
 }
 
 void TemporaryFile::Remove() noexcept {
-  if (slot_ && ReleaseSlot(slot_)) ::unlink(path_.c_str());
+  if (slot_ && ReleaseSlot(slot_)) ::unlinkat(dirfd_, dirfd_ == AT_FDCWD ? path_.c_str() : Name(), 0);
   slot_ = nullptr;
   path_.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <functional>
 #include <string>
 
@@ -23,8 +25,14 @@ class TemporaryFile {
   // and a counter, so it fits wherever `beside` does. Returns 0, or the
   // errno of the failure (ECANCELED once the program is ending).
   int Make(const std::string& beside, const std::function<int(const char* path)>& make);
+  // The same in the open folder `dirfd`, which `beside` names and which
+  // stays open while the file is kept: `make` is given the whole listed
+  // name, and the file is later removed relative to `dirfd`.
+  int Make(int dirfd, const std::string& beside, const std::function<int(const char* path)>& make);
 
   const std::string& Path() const noexcept { return path_; }
+  // The name within its folder.
+  const char* Name() const noexcept;
   bool Made() const noexcept { return slot_ != nullptr; }
   // The file was moved to its real name: nothing left to remove.
   void Forget() noexcept;
@@ -34,6 +42,7 @@ class TemporaryFile {
  private:
   std::string path_;
   void* slot_ = nullptr;
+  int dirfd_ = AT_FDCWD;
 };
 
 // Removes every helper file the process has listed and not yet moved or

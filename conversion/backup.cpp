@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/error.h"
 #include "common/file_io.h"
@@ -41,63 +42,73 @@ constexpr const char* kCannotCreateBackup = "Cannot create backup file %s";
 // File systems without hard links get a copy instead.
 bool CannotLink(int err) { return err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == EXDEV; }
 
-// Copies the file's bytes to a helper file beside `backup` and moves it there,
+// Copies the file's bytes to a new file under `backup` in the same folder,
 // over an older file unless `replace` is false; false when `backup` exists
 // and may not be replaced.
-bool CopyTo(const std::string& fileName, const std::string& backup, bool replace) {
+bool CopyTo(const std::shared_ptr<Folder>& folder, const std::string& name, const std::string& backup, bool replace) {
+  const std::string shown = folder->Prefix() + backup;
   try {
-    InputFile in(fileName);
-    AtomicFileWriter out(backup, static_cast<int>(in.Mode()));
+    InputFile in(*folder, name, folder->Prefix() + name);
+    AtomicFileWriter out(folder, backup, shown, static_cast<int>(in.Mode()));
     auto read = in.Source();
     char buf[64 * 1024];
     while (std::size_t n = read(buf, sizeof buf)) out.Write(std::string_view(buf, n));
     return out.Commit(replace);
   } catch (const Error& e) {
-    throw Error(Format(kCannotCreateBackup, backup), e.detail());
+    throw Error(Format(kCannotCreateBackup, shown), e.detail());
   }
 }
 
-std::string ClassicBackup(const std::string& fileName) {
-  const std::string backup = BackupName(fileName);
-  if (::link(fileName.c_str(), backup.c_str()) == 0) return backup;
+std::string ClassicBackup(const std::shared_ptr<Folder>& folder, const std::string& name) {
+  const int dirfd = folder->Descriptor();
+  const std::string backup = BackupName(name), shown = folder->Prefix() + backup;
+  if (::linkat(dirfd, name.c_str(), dirfd, backup.c_str(), 0) == 0) return shown;
   if (errno != EEXIST) {
-    if (!CannotLink(errno)) BackupFailed(backup, errno);
-    CopyTo(fileName, backup, true);
-    return backup;
+    if (!CannotLink(errno)) BackupFailed(shown, errno);
+    CopyTo(folder, name, backup, true);
+    return shown;
   }
+  // An older backup that cannot be replaced fails the conversion before
+  // anything is made.
+  FileFacts older;
+  if (folder->Facts(backup, older) && (older.immutable || older.appendOnly)) BackupFailed(shown, EPERM);
   // An older backup is replaced in one step by a link made beside it.
   TemporaryFile link;
-  const int err = link.Make(backup, [&](const char* name) { return ::link(fileName.c_str(), name) == 0 ? 0 : errno; });
+  const int err = link.Make(dirfd, shown, [&](const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return ::linkat(dirfd, name.c_str(), dirfd, slash ? slash + 1 : path, 0) == 0 ? 0 : errno;
+  });
   if (err != 0) {
-    if (!CannotLink(err)) BackupFailed(backup, err);
-    CopyTo(fileName, backup, true);
-    return backup;
+    if (!CannotLink(err)) BackupFailed(shown, err);
+    CopyTo(folder, name, backup, true);
+    return shown;
   }
-  if (!RenameFile(link.Path(), backup)) BackupFailed(backup, errno);
+  if (::renameat(dirfd, link.Name(), dirfd, backup.c_str()) != 0) BackupFailed(shown, errno);
   // When the older backup is already a link to the file (a conversion cut
   // short after its backup), the rename does nothing and leaves the helper
   // standing: it goes explicitly.
   link.Remove();
-  return backup;
+  return shown;
 }
 
-std::string NumberedBackup(const std::string& fileName) {
+std::string NumberedBackup(const std::shared_ptr<Folder>& folder, const std::string& name) {
+  const int dirfd = folder->Descriptor();
   for (unsigned n = 1;; ++n) {
-    const std::string backup = NumberedBackupName(fileName, n);
-    if (::link(fileName.c_str(), backup.c_str()) == 0) return backup;
+    const std::string backup = NumberedBackupName(name, n);
+    if (::linkat(dirfd, name.c_str(), dirfd, backup.c_str(), 0) == 0) return folder->Prefix() + backup;
     if (errno == EEXIST) continue;
-    if (!CannotLink(errno)) BackupFailed(backup, errno);
-    if (CopyTo(fileName, backup, false)) return backup;
+    if (!CannotLink(errno)) BackupFailed(folder->Prefix() + backup, errno);
+    if (CopyTo(folder, name, backup, false)) return folder->Prefix() + backup;
   }
 }
 }  // namespace
 
-std::string BackupFile(const std::string& fileName, BackupMode mode) {
+std::string BackupFile(const std::shared_ptr<Folder>& folder, const std::string& name, BackupMode mode) {
   switch (mode) {
     case BackupMode::Classic:
-      return ClassicBackup(fileName);
+      return ClassicBackup(folder, name);
     case BackupMode::Numbered:
-      return NumberedBackup(fileName);
+      return NumberedBackup(folder, name);
     case BackupMode::None:
       break;
   }

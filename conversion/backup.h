@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/file_io.h"
 
 namespace ombrix {
 
@@ -22,10 +25,13 @@ std::string NumberedBackupName(std::string_view fileName, unsigned number);
 // extension starts with ".~", or it ends with "~".
 bool IsBackupName(std::string_view name);
 
-// Keeps the file's complete present text as its backup by `mode` and returns
-// the backup's name (empty for None). The file itself keeps its name and
-// text, so it is never without a complete copy. Fails with an Error naming
-// the backup.
-std::string BackupFile(const std::string& fileName, BackupMode mode = BackupMode::Classic);
+// Keeps the complete present text of the file `name` in `folder` as its
+// backup by `mode` and returns the backup's name with the folder's prefix
+// (empty for None). The file itself keeps its name and text, so it is never
+// without a complete copy. An older backup that could not be replaced (an
+// immutable or append-only one) fails before anything is made. Fails with
+// an Error naming the backup.
+std::string BackupFile(const std::shared_ptr<Folder>& folder, const std::string& name,
+                       BackupMode mode = BackupMode::Classic);
 
 }  // namespace ombrix

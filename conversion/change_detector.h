@@ -16,6 +16,10 @@ class ChangeDetector {
 
   // True from the first byte that differs on.
   bool Differs() const noexcept { return differs_; }
+  // The output bytes the input has not reached yet, while none differs.
+  std::string_view OutputAhead() const noexcept {
+    return differs_ || inputAhead_ ? std::string_view() : std::string_view(ahead_).substr(matched_);
+  }
   // At the end of both streams: whether the output is not the input. A line
   // break the output adds after an input's unended last line is no change:
   // the strip would otherwise rewrite every such page it leaves as it is.

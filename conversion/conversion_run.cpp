@@ -21,6 +21,21 @@ std::string ConversionRun::Key(const std::string& folder, const std::string& nam
   return it->second + name;
 }
 
+std::shared_ptr<Folder> ConversionRun::OpenFolder(const std::string& folder, std::size_t walkedFrom,
+                                                  const std::string& shown) {
+  // Folders met by a walk and folders named by the user are opened
+  // differently: they do not share.
+  const std::string key = (walkedFrom > 0 ? std::to_string(walkedFrom) + ':' : std::string(":")) + folder;
+  std::lock_guard lock(folderMutex_);
+  std::weak_ptr<Folder>& known = openFolders_[key];
+  if (auto open = known.lock()) return open;
+  auto open = walkedFrom > 0 ? Folder::OpenBeneath(folder.substr(0, walkedFrom),
+                                                   std::string_view(folder).substr(walkedFrom), shown)
+                             : Folder::Open(folder, shown);
+  known = open;
+  return open;
+}
+
 void ConversionRun::Claim(const std::string& fileName, const std::string& path) {
   const std::size_t split = path.rfind('/') + 1;  // npos + 1 == 0: the current folder
   const std::string folder = path.substr(0, split), name = path.substr(split);

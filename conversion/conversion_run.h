@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "common/error.h"
+#include "common/file_io.h"
 #include "conversion/backup.h"
 
 namespace ombrix {
@@ -16,9 +18,9 @@ inline constexpr const char* kCannotConvert = "Cannot convert %s";
 // rather than a failing file system: the file's name is its own backup
 // name, or an earlier file of its run made the backup it would replace.
 // what() is the whole message, detail() the reason alone.
-class ConversionRefused : public Error {
+class ConversionRefused : public FileRefused {
  public:
-  ConversionRefused(const std::string& text, const std::string& reason) : Error(text + ": " + reason, reason) {}
+  using FileRefused::FileRefused;
 };
 
 // What the conversions of one run (a batch, one ombrix-strip call) share:
@@ -32,14 +34,24 @@ class ConversionRun {
  public:
   // `skipUnchanged`: a file the strip leaves byte for byte as it was is not
   // rewritten and gets no backup.
-  explicit ConversionRun(BackupMode backups = BackupMode::Classic, bool skipUnchanged = false)
-      : backups_(backups), skipUnchanged_(skipUnchanged) {}
+  // `allowOwnerChange`: a file whose owner or group this process cannot
+  // keep is converted anyway, and becomes its own; else it is refused.
+  explicit ConversionRun(BackupMode backups = BackupMode::Classic, bool skipUnchanged = false,
+                         bool allowOwnerChange = false)
+      : backups_(backups), skipUnchanged_(skipUnchanged), allowOwnerChange_(allowOwnerChange) {}
   ConversionRun(const ConversionRun&) = delete;
   ConversionRun& operator=(const ConversionRun&) = delete;
 
   BackupMode Backups() const noexcept { return backups_; }
   bool SkipsUnchanged() const noexcept { return skipUnchanged_; }
+  bool AllowsOwnerChange() const noexcept { return allowOwnerChange_; }
 
+  // The open folder `folder` (a path ending in '/', or empty), shared by
+  // the run's conversions of files in it while any holds it, so that many
+  // waiting conversions hold few descriptors. `walkedFrom` as for
+  // InPlaceConversion: 0 follows links, else the folder is opened with no
+  // link below its first `walkedFrom` bytes.
+  std::shared_ptr<Folder> OpenFolder(const std::string& folder, std::size_t walkedFrom, const std::string& shown);
   // Takes the file at `path` (the file itself, links resolved) and, with
   // classic backups, its backup name for the conversion of `fileName`.
   // Throws ConversionRefused when an earlier conversion of the run took
@@ -56,7 +68,10 @@ class ConversionRun {
 
   const BackupMode backups_;
   const bool skipUnchanged_;
+  const bool allowOwnerChange_;
   std::mutex mutex_;
+  std::mutex folderMutex_;
+  std::unordered_map<std::string, std::weak_ptr<Folder>> openFolders_;
   std::unordered_map<std::string, std::string> folders_;  // as spelled -> its identity
   std::unordered_map<std::string, Taken> taken_;
 };

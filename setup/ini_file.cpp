@@ -136,6 +136,8 @@ void IniFile::Save(const std::string& path) const {
     AtomicFileWriter out(path);
     out.Write(Text());
     out.Commit();
+  } catch (const FileRefused&) {
+    throw;  // what the file is, not a failure to write it
   } catch (const Error& e) {
     throw Error(Format(kUnableToWrite, path), e.detail());
   }

@@ -1,6 +1,9 @@
 // What `ombrix-strip -i` makes of operands that are not plain pages: each
 // either converted whole or refused with a message, none waited on, and no
 // text lost (the fixture also checks that no helper file stays).
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,6 +23,32 @@ namespace ombrix {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sets or clears an inode flag (FS_APPEND_FL...); false where the file
+// system or the user may not.
+bool SetInodeFlag(const std::string& path, int flag, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | flag) : (flags & ~flag);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  path.copy(address.sun_path, path.size());
+  const bool made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return made;
+}
 
 constexpr const char* kOld = "<b>x</b>\n";
 constexpr const char* kNew = "x\n";
@@ -141,6 +170,53 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
          ExpectOld("ro.html");
          EXPECT_EQ(Entries(), 1u);
        }},
+      {"a file without write permission, for root too",
+       [&] {
+         Page("r444.html");
+         return ::chmod(Path("r444.html").c_str(), 0444) == 0;
+       },
+       {"r444.html"},
+       1,
+       "ombrix-strip: r444.html: cannot write: Permission denied\n",
+       [&] {
+         ExpectOld("r444.html");
+         EXPECT_EQ(Entries(), 1u);
+       }},
+      {"an append-only file with an older backup",
+       [&] {
+         Page("log.html");
+         WriteBytes("log.~tml", "older");
+         return SetInodeFlag(Path("log.html"), FS_APPEND_FL, true);
+       },
+       {"log.html"},
+       1,
+       "ombrix-strip: log.html: cannot write: Operation not permitted\n",
+       [&] {
+         SetInodeFlag(Path("log.html"), FS_APPEND_FL, false);
+         ExpectOld("log.html");
+         EXPECT_EQ(ReadBytes("log.~tml"), "older");
+       }},
+      {"an older backup that is immutable",
+       [&] {
+         Page("keep.html");
+         WriteBytes("keep.~tml", "older");
+         return SetInodeFlag(Path("keep.~tml"), FS_IMMUTABLE_FL, true);
+       },
+       {"keep.html"},
+       1,
+       "ombrix-strip: keep.html: cannot create backup file keep.~tml: Operation not permitted\n",
+       [&] {
+         SetInodeFlag(Path("keep.~tml"), FS_IMMUTABLE_FL, false);
+         ExpectOld("keep.html");
+         EXPECT_EQ(ReadBytes("keep.~tml"), "older");
+         EXPECT_EQ(Entries(), 2u);
+       }},
+      {"a page whose name starts like a helper's",
+       [&] { return Page(".ombrix-x.html"), true; },
+       {".ombrix-x.html"},
+       0,
+       "",
+       [&] { ExpectConverted(".ombrix-x.html", ".ombrix-x.~tml"); }},
       {"a file in a read-only folder",
        [&] {
          fs::create_directory(dir_ / "locked");
@@ -212,12 +288,12 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        1,
        "ombrix-strip: sock.html: it is a socket, not a regular file\n",
        [&] { EXPECT_EQ(Entries(), 1u); }},
-      // Root may write it, but its folder takes no new file.
+      // Read-only (0444): refused, for root too, before its folder is tried.
       {"a file of /proc",
        [&] { return ::geteuid() == 0; },
        {"/proc/self/status"},
        1,
-       "ombrix-strip: /proc/self/status: cannot create a file in its folder: No such file or directory\n",
+       "ombrix-strip: /proc/self/status: cannot write: Permission denied\n",
        [] {}},
       {"a name of 250 bytes",
        [&] { return Page(longName), true; },
@@ -233,6 +309,43 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        [&] { ExpectConverted("-dash.html", "-dash.~tml"); }},
   };
   for (const auto& row : rows) RunRow(row);
+}
+
+// A save never puts a regular file where a special one was: it writes
+// through a stream that has a reader and refuses anything else.
+TEST_F(HostileOperands, ASaveWritesThroughStreamsAndReplacesNoSpecialFile) {
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+    int status;
+    std::string err;
+    mode_t type;
+  } rows[] = {
+      {"a device",
+       [](const std::string& p) { return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       0, "", S_IFCHR},
+      {"a FIFO nobody reads", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, 1,
+       "ombrix-strip: n.tag: not a regular file\n", S_IFIFO},
+      {"a socket", MakeSocket, 1, "ombrix-strip: n.tag: not a regular file\n", S_IFSOCK},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove(dir_ / "n.tag");
+    if (!row.make(Path("n.tag"))) {
+      std::cout << "skipped: " << row.what << " cannot be made here\n";
+      continue;
+    }
+    const auto r = test::RunStripTool({"--no-setup", "--remove", "b", "--save-setup=n.tag"}, "", dir_.string());
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("n.tag").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, row.type);
+  }
+  // Standard output, a pipe here, gets the setup.
+  const auto r = test::RunStripTool({"--no-setup", "--remove", "b", "--save-setup=/dev/stdout"}, "", dir_.string());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("0 =b"), std::string::npos) << r.out;
 }
 
 }  // namespace

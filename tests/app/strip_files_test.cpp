@@ -18,6 +18,7 @@ TEST(StripFiles, AWalkTakesPagesOrTheIncludedNamesButNeverBackups) {
       {"README", false, true},         {"page.~tml", false, false},
       {"page.html.~2~", false, false}, {"README~", false, false},
       {"x.~", false, false},           {".ombrix-a.html.12-0", false, false},
+      {".ombrix-x.html", true, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WalkTakes(c.name, none), c.page) << c.name;

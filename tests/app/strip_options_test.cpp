@@ -33,7 +33,7 @@ Options Parsed(const Words& args) {
 
 TEST(StripOptions, BundlesAbbreviationsAndValuesInEitherForm) {
   const Options o = Parsed({"-rij2", "-vs", "site.tag", "public", "--rem=", "--remove", "b", "--in-p", "--eol", "lf",
-                            "--backup=numbered", "--incl=*.x", "--", "-page.html"});
+                            "--backup=numbered", "--incl=*.x", "--allow", "--", "-page.html"});
   EXPECT_TRUE(o.recursive);
   EXPECT_TRUE(o.inPlace);
   EXPECT_EQ(o.jobs, 2u);
@@ -42,12 +42,14 @@ TEST(StripOptions, BundlesAbbreviationsAndValuesInEitherForm) {
   EXPECT_EQ(o.remove, (Words{"", "b"}));
   EXPECT_EQ(o.lineBreak, "\n");
   EXPECT_EQ(o.backup, BackupMode::Numbered);
+  EXPECT_TRUE(o.allowOwnerChange);
   EXPECT_EQ(o.includes, Words{"*.x"});
   EXPECT_EQ(o.files, (Words{"public", "-page.html"}));
 
   const Options defaults = Parsed({"-"});
   EXPECT_FALSE(defaults.inPlace || defaults.recursive || defaults.check || defaults.noSetup);
   EXPECT_EQ(defaults.backup, BackupMode::Classic);
+  EXPECT_FALSE(defaults.allowOwnerChange);
   EXPECT_EQ(defaults.jobs, 0u);
   EXPECT_TRUE(defaults.lineBreak.empty());
   EXPECT_EQ(defaults.files, Words{"-"});
@@ -60,8 +62,9 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"-s", "a", "--no-setup"},   // exclude each other
       {"--check", "-i", "x"},      // writes nothing, or writes
       {"--backup=none", "x"},      // without -i
-      {"--include=*", "x"},        // without -r
-      {"--count", "x"},            // without --harvest
+      {"--allow-owner-change", "x"},
+      {"--include=*", "x"},  // without -r
+      {"--count", "x"},      // without --harvest
       {"-j", "many"},
       {"--jobs=0"},
       {"--eol=cr"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -94,6 +95,48 @@ TEST_F(StripSignals, AStopLeavesEveryFileWholeAndNoHelperFile) {
     const int converted = inspect();
     std::cout << strsignal(signal) << " after " << percent << "% of a run: " << converted << " of " << kPages
               << " pages converted\n";
+  }
+}
+
+}  // namespace
+}  // namespace ombrix
+
+namespace ombrix {
+namespace {
+
+// A closed pipe and a file size limit end a run as SIGTERM does: every page
+// whole, old or new, and no helper file left behind.
+TEST_F(StripSignals, AClosedPipeOrASizeLimitLeavesNoHelperFile) {
+  const std::string tool = OMBRIX_STRIP_EXE;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "<b>line</b> " + std::to_string(i) + "\n";
+  const struct {
+    const char* what;
+    std::string command;
+  } rows[] = {
+      {"a closed pipe",
+       "set -o pipefail && '" + tool + "' --no-setup -v -r -i -j2 --remove b site 2>&1 | head -1 >/dev/null"},
+      {"a file size limit", "ulimit -f 64 && '" + tool + "' --no-setup -i -j1 --remove b site 2>/dev/null"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir_ / "site");
+    std::filesystem::create_directory(dir_ / "site");
+    WriteBytes("site/big.html", big);
+    for (int i = 0; i < kPages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOld);
+    const std::string command = "cd '" + dir_.string() + "' && " + row.command;
+    const int status = std::system(("bash -c \"" + command + "\"").c_str());
+    EXPECT_NE(status, 0);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "site")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_NE(name.rfind(".ombrix-", 0), 0u) << "left behind: " << name;
+      const std::string text = ReadBytes("site/" + name);
+      if (name == "big.html" || name == "big.~tml") {
+        EXPECT_TRUE(text == big || (name == "big.html" && text.size() < big.size())) << name;
+      } else {
+        EXPECT_TRUE(text == kOld || text == kNew) << name;
+      }
+    }
   }
 }
 

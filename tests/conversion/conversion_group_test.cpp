@@ -38,7 +38,7 @@ TEST_F(ConversionGroupTest, NothingIsMovedBeforeTheCommitAndEachFileFailsAlone) 
   EXPECT_EQ(first.Size(), 3u);
   EXPECT_EQ(second.Size(), 0u);
   EXPECT_EQ(ReadBytes("a.html"), "<b>x</b>\n");
-  EXPECT_EQ(Entries(), 7u);  // the three pages, b's folder and three new texts waiting
+  EXPECT_EQ(Entries(), 4u);  // the three pages and b's folder: the new texts wait unnamed
 
   std::vector<std::string> done;
   first.Commit([&](std::size_t place, InPlaceConversion& conversion, std::exception_ptr error) {

@@ -134,6 +134,27 @@ for op in open read write fsync link rename close; do
   done
 done
 
+# A page the strip leaves as it is costs no write, however large; one that
+# changes only at its end is written whole.
+dir="$work/clean" && mkdir "$dir"
+for i in $(seq 40000); do printf 'line %05d of a clean page\n' "$i"; done >"$dir/page.html"
+cp "$dir/page.html" "$work/clean.orig"
+faulty write 0 -i --remove font "$dir/page.html"
+if ((status == 0 && $(calls) == 0)) && cmp -s "$dir/page.html" "$work/clean.orig"; then
+  passed=$((passed + 1))
+else
+  fail "clean page: status $status, $(calls) writes: $err"
+fi
+printf '<FONT>last</FONT>\n' >>"$dir/page.html"
+faulty write 0 -i --remove font "$dir/page.html"
+{ cat "$work/clean.orig"; printf 'last\n'; } >"$work/clean.new"
+if ((status == 0 && $(calls) > 0)) && cmp -s "$dir/page.html" "$work/clean.new"; then
+  passed=$((passed + 1))
+else
+  fail "page changed at its end: status $status, $(calls) writes: $err"
+fi
+only_files "clean page" page.html page.~tml
+
 # A full disk: a small file system that holds the page and its backup link
 # but not the new text, which CR LF breaks make longer than the old.
 dir="$work/disk"

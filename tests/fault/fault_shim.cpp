@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,19 @@ bool Under(const char* path) {
   const char* dir = std::getenv("OMBRIX_FAULT_DIR");
   return dir && path && std::strncmp(path, dir, std::strlen(dir)) == 0;
 }
+
+// The path a name relative to an open folder stands for.
+std::string AtPath(int dirfd, const char* path) {
+  if (!path) return {};
+  if (path[0] == '/' || dirfd == AT_FDCWD) return path;
+  char link[64], dir[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+  const ssize_t n = readlink(link, dir, sizeof dir - 1);
+  if (n <= 0) return path;
+  return std::string(dir, static_cast<std::size_t>(n)) + '/' + path;
+}
+
+bool UnderAt(int dirfd, const char* path) { return Under(AtPath(dirfd, path).c_str()); }
 
 bool FdUnder(int fd) {
   char link[64], path[4096];
@@ -54,7 +68,7 @@ bool Fail(const char* op, bool matches, int error = EIO) {
 }
 
 int OpenWith(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
-  if (Fail("open", Under(path))) return -1;
+  if (Fail("open", UnderAt(dirfd, path))) return -1;
   if (dirfd == AT_FDCWD && std::strcmp(name, "open") == 0)
     return Real<int (*)(const char*, int, ...)>(name)(path, flags, mode);
   return Real<int (*)(int, const char*, int, ...)>(name)(dirfd, path, flags, mode);
@@ -122,7 +136,7 @@ int link(const char* from, const char* to) {
   return Real<int (*)(const char*, const char*)>("link")(from, to);
 }
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-  if (Fail("link", Under(from) || Under(to))) return -1;
+  if (Fail("link", UnderAt(fromDir, from) || UnderAt(toDir, to))) return -1;
   return Real<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir, to, flags);
 }
 int rename(const char* from, const char* to) {
@@ -130,11 +144,11 @@ int rename(const char* from, const char* to) {
   return Real<int (*)(const char*, const char*)>("rename")(from, to);
 }
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-  if (Fail("rename", Under(from) || Under(to))) return -1;
+  if (Fail("rename", UnderAt(fromDir, from) || UnderAt(toDir, to))) return -1;
   return Real<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
-  if (Fail("rename", Under(from) || Under(to))) return -1;
+  if (Fail("rename", UnderAt(fromDir, from) || UnderAt(toDir, to))) return -1;
   return Real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
 }
 

@@ -83,7 +83,8 @@ grep -qx 'ombrix: The selected file is of an unknown type. The program will term
 
 # SIGTERM and SIGHUP during a conversion remove the helper file that holds
 # the new text so far, and the page keeps its old text. The signal is sent
-# once the helper is there; a page of some 40 MB gives the time to see it.
+# once the program holds the new text open (unnamed where the file system
+# allows, else a hidden helper); a page of some 40 MB gives the time to see it.
 mkdir "$dir/big"
 printf '<TR><TD><FONT FACE="Arial" SIZE=2><B>Item</B></FONT></TD><TD>42</TD></TR>\r\n' >"$dir/big/old.html"
 for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19; do
@@ -92,13 +93,16 @@ done
 for signal in TERM HUP; do
   rm -rf "$dir/run" && mkdir "$dir/run"
   cp "$dir/big/old.html" "$dir/run/page.html"
-  QT_QPA_PLATFORM=offscreen timeout 60 "$program" "$dir/run/page.html" 2>/dev/null &
+  # No timeout in between: the signal goes to the program itself (CTest's
+  # own timeout ends a hang).
+  QT_QPA_PLATFORM=offscreen "$program" "$dir/run/page.html" 2>/dev/null &
   pid=$!
   tries=0
-  while [ -z "$(ls -A "$dir/run" | grep '^\.ombrix-' || true)" ] && [ "$tries" -lt 2000 ]; do
+  while ! ls -l "/proc/$pid/fd" 2>/dev/null | grep "$dir/run/" | grep -qv "/page.html$" && [ "$tries" -lt 400 ]; do
     tries=$((tries + 1))
-    sleep 0.005
+    sleep 0.01
   done
+  [ "$tries" -lt 400 ] || echo "SIG$signal: the new text was never seen open; sent anyway" >&2
   kill -"$signal" "$pid" 2>/dev/null || true
   status=0
   wait "$pid" || status=$?

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace ombrix::test {
@@ -13,11 +14,19 @@ void TempDirTest::SetUp() {
   dir_ = pattern;
 }
 
+namespace {
+// A helper file's name: ".ombrix-", a name, ".PID-N". A page whose name
+// merely starts like one is a user's.
+bool IsHelper(const std::string& name) {
+  static const std::regex helper(R"(\.ombrix-.*\.[0-9]+-[0-9]+)");
+  return std::regex_match(name, helper);
+}
+}  // namespace
+
 void TempDirTest::TearDown() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-    EXPECT_EQ(entry.path().filename().string().rfind(".ombrix-", 0), std::string::npos)
-        << "stray temporary file " << entry.path();
+    EXPECT_FALSE(IsHelper(entry.path().filename().string())) << "stray temporary file " << entry.path();
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(dir_, ec);
 }
