@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "common/version.h"
@@ -18,9 +20,16 @@ constexpr const char* kUsage =
     "  -i, --in-place          convert each FILE in place instead, keeping its old\n"
     "                          text as a backup; a file the strip leaves as it is\n"
     "                          stays untouched\n"
-    "      --backup=CONTROL    with -i: classic (page.html -> page.~tml, the\n"
-    "                          default), numbered (page.html.~1~, ~2~ ...: never\n"
-    "                          replaces one), none\n"
+    "      --backup[=CONTROL]  with -i: how the old text is kept: classic\n"
+    "                          (page.html -> page.~tml, the default without this\n"
+    "                          option), numbered or t (page.html.~1~, ~2~ ...:\n"
+    "                          never replaces one), existing or nil (numbered if\n"
+    "                          numbered backups exist, simple otherwise), simple\n"
+    "                          or never (page.html~), none or off; without\n"
+    "                          CONTROL, $VERSION_CONTROL, else existing\n"
+    "  -b                      like --backup but takes no argument\n"
+    "  -S, --suffix=SUFFIX     end simple backups with SUFFIX instead of\n"
+    "                          $SIMPLE_BACKUP_SUFFIX or ~ (implies --backup)\n"
     "      --allow-owner-change  with -i: convert a file whose owner or group\n"
     "                          cannot be kept (it becomes yours); without it such\n"
     "                          a file is refused\n"
@@ -102,7 +111,8 @@ enum LongOnly {
 
 constexpr option kOptions[] = {
     {"in-place", no_argument, nullptr, 'i'},
-    {"backup", required_argument, nullptr, kBackup},
+    {"backup", optional_argument, nullptr, kBackup},
+    {"suffix", required_argument, nullptr, 'S'},
     {"allow-owner-change", no_argument, nullptr, kAllowOwnerChange},
     {"recursive", no_argument, nullptr, 'r'},
     {"include", required_argument, nullptr, kInclude},
@@ -150,6 +160,29 @@ std::pair<std::string, std::vector<std::string>> KeptAttributes(std::string_view
   return kept;
 }
 
+// A backup control word, or an unambiguous abbreviation of one, as cp, mv
+// and install take them; `where` names the option or variable it came from.
+BackupMode BackupControl(std::string_view value, const std::string& where) {
+  static constexpr std::pair<std::string_view, BackupMode> kWords[] = {
+      {"classic", BackupMode::Classic},   {"none", BackupMode::None},     {"off", BackupMode::None},
+      {"numbered", BackupMode::Numbered}, {"t", BackupMode::Numbered},    {"existing", BackupMode::Existing},
+      {"nil", BackupMode::Existing},      {"simple", BackupMode::Simple}, {"never", BackupMode::Simple}};
+  std::optional<BackupMode> found;
+  bool ambiguous = false;
+  for (const auto& [word, mode] : kWords) {
+    if (word == value) return mode;
+    if (!value.empty() && word.starts_with(value)) {
+      ambiguous = ambiguous || (found && *found != mode);
+      found = mode;
+    }
+  }
+  if (found && !ambiguous) return *found;
+  std::string text = std::string(ambiguous ? "ambiguous" : "invalid") + " argument '" + std::string(value) + "' for '" +
+                     where + "'; valid arguments are:";
+  for (const auto& [word, mode] : kWords) text += " '" + std::string(word) + "'";
+  throw UsageError{text};
+}
+
 // `value` must be one of `choices`; returns its index.
 std::size_t Choice(const char* option, std::string_view value, std::initializer_list<std::string_view> choices) {
   std::size_t i = 0;
@@ -192,6 +225,7 @@ void CheckCombination(const Options& opt, bool backupGiven) {
 std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options opt;
   bool backupGiven = false, allowGiven = false;
+  std::optional<std::string> backupControl, suffix;
   // getopt's own messages name the program as argv[0] does.
   char name[] = "ombrix-strip";
   struct Restore {
@@ -202,7 +236,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
   argv[0] = name;
   optind = 0;  // a fresh parse, also when called again
   try {
-    for (int c; (c = getopt_long(argc, argv, "irj:s:uvqhZ", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "bS:irj:s:uvqhZ", kOptions, nullptr)) != -1;) {
       switch (c) {
         case 'i':
           opt.inPlace = true;
@@ -235,7 +269,14 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
           out << "ombrix-strip (Ombrix) " << kVersion << '\n' << kVersionNotice;
           return 0;
         case kBackup:
-          opt.backup = static_cast<BackupMode>(Choice("backup", optarg, {"classic", "numbered", "none"}));
+          if (optarg) backupControl = optarg;
+          backupGiven = true;
+          break;
+        case 'b':
+          backupGiven = true;
+          break;
+        case 'S':
+          suffix = optarg;
           backupGiven = true;
           break;
         case kAllowOwnerChange:
@@ -288,6 +329,24 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
       }
     }
     CheckCombination(opt, backupGiven);
+    if (backupGiven) {
+      // As cp does: a --backup without its word takes $VERSION_CONTROL,
+      // else "existing"; simple backups end with $SIMPLE_BACKUP_SUFFIX or ~.
+      const char* control = std::getenv("VERSION_CONTROL");
+      if (backupControl)
+        opt.backup = BackupControl(*backupControl, "--backup");
+      else if (control && *control)
+        opt.backup = BackupControl(control, "$VERSION_CONTROL");
+      else
+        opt.backup = BackupMode::Existing;
+      const char* fromEnvironment = std::getenv("SIMPLE_BACKUP_SUFFIX");
+      if (!suffix && fromEnvironment && *fromEnvironment) suffix = fromEnvironment;
+      if (suffix) {
+        if (suffix->empty() || suffix->find('/') != std::string::npos)
+          throw UsageError{"invalid backup suffix '" + *suffix + "': it must be a name's end, without '/'"};
+        opt.backupSuffix = *suffix;
+      }
+    }
     if (allowGiven && !opt.inPlace) throw UsageError{"option '--allow-owner-change' needs '--in-place'"};
   } catch (const UsageError& e) {
     if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';

@@ -23,6 +23,7 @@ struct Options {
   std::vector<std::string> files;  // "-" is standard input
   bool inPlace = false;
   BackupMode backup = BackupMode::Classic;
+  std::string backupSuffix = "~";  // of simple backups
   bool allowOwnerChange = false;  // a file whose owner or group cannot be kept is converted anyway
   bool recursive = false;
   std::vector<std::string> includes;  // globs a walk takes instead of the page extensions

@@ -219,6 +219,7 @@ constexpr std::uint64_t kGroupBytes = 64 << 20;
 int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
                    const std::vector<std::size_t>& walkedFrom) {
   ConversionRun run(opt.backup, true, opt.allowOwnerChange);
+  run.SetBackupSuffix(opt.backupSuffix);
   std::vector<FileResult> results(files.size());
   bool failed = false;
   InOrder inOrder(files.size(), [&](std::size_t i) {

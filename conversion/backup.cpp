@@ -1,5 +1,6 @@
 #include "conversion/backup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,9 +60,10 @@ bool CopyTo(const std::shared_ptr<Folder>& folder, const std::string& name, cons
   }
 }
 
-std::string ClassicBackup(const std::shared_ptr<Folder>& folder, const std::string& name) {
+// Makes `backup` a copy of the file, replacing an older file of that name.
+std::string ReplacingBackup(const std::shared_ptr<Folder>& folder, const std::string& name, const std::string& backup) {
   const int dirfd = folder->Descriptor();
-  const std::string backup = BackupName(name), shown = folder->Prefix() + backup;
+  const std::string shown = folder->Prefix() + backup;
   if (::linkat(dirfd, name.c_str(), dirfd, backup.c_str(), 0) == 0) return shown;
   if (errno != EEXIST) {
     if (!CannotLink(errno)) BackupFailed(shown, errno);
@@ -101,12 +103,56 @@ std::string NumberedBackup(const std::shared_ptr<Folder>& folder, const std::str
     if (CopyTo(folder, name, backup, false)) return folder->Prefix() + backup;
   }
 }
+
+// Whether the folder holds a numbered backup of the file ("name.~N~").
+bool HasNumberedBackup(const Folder& folder, const std::string& name) {
+  const int fd = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  const std::string prefix = name + ".~";
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (!entryName.starts_with(prefix) || !entryName.ends_with('~')) continue;
+    const std::string_view number = entryName.substr(prefix.size(), entryName.size() - prefix.size() - 1);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
 }  // namespace
 
-std::string BackupFile(const std::shared_ptr<Folder>& folder, const std::string& name, BackupMode mode) {
+std::string ReplacedBackupName(std::string_view fileName, BackupMode mode, std::string_view suffix) {
   switch (mode) {
     case BackupMode::Classic:
-      return ClassicBackup(folder, name);
+      return BackupName(fileName);
+    case BackupMode::Simple:
+    case BackupMode::Existing:  // when it makes a simple one
+      return std::string(fileName) + std::string(suffix);
+    case BackupMode::Numbered:
+    case BackupMode::None:
+      break;
+  }
+  return {};
+}
+
+std::string BackupFile(const std::shared_ptr<Folder>& folder, const std::string& name, BackupMode mode,
+                       std::string_view suffix) {
+  switch (mode) {
+    case BackupMode::Classic:
+      return ReplacingBackup(folder, name, BackupName(name));
+    case BackupMode::Existing:
+      if (HasNumberedBackup(*folder, name)) return NumberedBackup(folder, name);
+      [[fallthrough]];
+    case BackupMode::Simple:
+      return ReplacingBackup(folder, name, name + std::string(suffix));
     case BackupMode::Numbered:
       return NumberedBackup(folder, name);
     case BackupMode::None:

@@ -39,8 +39,8 @@ std::shared_ptr<Folder> ConversionRun::OpenFolder(const std::string& folder, std
 void ConversionRun::Claim(const std::string& fileName, const std::string& path) {
   const std::size_t split = path.rfind('/') + 1;  // npos + 1 == 0: the current folder
   const std::string folder = path.substr(0, split), name = path.substr(split);
-  const bool classic = backups_ == BackupMode::Classic;
-  const std::string backup = classic ? BackupName(name) : std::string();
+  const std::string backup = ReplacedBackupName(name, backups_, suffix_);
+  const bool replaces = !backup.empty();
 
   std::lock_guard lock(mutex_);
   const std::string fileKey = Key(folder, name);
@@ -53,7 +53,7 @@ void ConversionRun::Claim(const std::string& fileName, const std::string& path) 
                                                                   : "it is " + earlier.fileName + kEarlier);
   }
   std::string backupKey;
-  if (classic) {
+  if (replaces) {
     backupKey = Key(folder, backup);
     if (const auto it = taken_.find(backupKey); it != taken_.end()) {
       const Taken& earlier = it->second;
@@ -63,7 +63,7 @@ void ConversionRun::Claim(const std::string& fileName, const std::string& path) 
     }
   }
   taken_.emplace(fileKey, Taken{fileName, false});
-  if (classic) taken_.emplace(backupKey, Taken{fileName, true});
+  if (replaces) taken_.emplace(backupKey, Taken{fileName, true});
 }
 
 }  // namespace ombrix

@@ -43,6 +43,9 @@ class ConversionRun {
   ConversionRun& operator=(const ConversionRun&) = delete;
 
   BackupMode Backups() const noexcept { return backups_; }
+  // What ends the names of simple backups; "~" unless set before the run.
+  const std::string& BackupSuffix() const noexcept { return suffix_; }
+  void SetBackupSuffix(std::string suffix) { suffix_ = std::move(suffix); }
   bool SkipsUnchanged() const noexcept { return skipUnchanged_; }
   bool AllowsOwnerChange() const noexcept { return allowOwnerChange_; }
 
@@ -53,7 +56,8 @@ class ConversionRun {
   // link below its first `walkedFrom` bytes.
   std::shared_ptr<Folder> OpenFolder(const std::string& folder, std::size_t walkedFrom, const std::string& shown);
   // Takes the file at `path` (the file itself, links resolved) and, with
-  // classic backups, its backup name for the conversion of `fileName`.
+  // backups that replace an older one, its backup name for the conversion
+  // of `fileName`.
   // Throws ConversionRefused when an earlier conversion of the run took
   // either. A file is known by its folder and name, however the folder is
   // spelled.
@@ -67,6 +71,7 @@ class ConversionRun {
   std::string Key(const std::string& folder, const std::string& name);
 
   const BackupMode backups_;
+  std::string suffix_ = "~";
   const bool skipUnchanged_;
   const bool allowOwnerChange_;
   std::mutex mutex_;

@@ -38,7 +38,7 @@ InPlaceConversion::InPlaceConversion(std::string fileName, std::unique_ptr<Conve
     if (const auto change = OwnerChange(input_->Facts()))
       throw ConversionRefused(Format(kCannotConvert, fileName_), *change);
   // Its backup would be the file itself: the old text would have nowhere to go.
-  if (run_.Backups() == BackupMode::Classic && BackupName(name_) == name_)
+  if (ReplacedBackupName(name_, run_.Backups(), run_.BackupSuffix()) == name_)
     throw ConversionRefused(Format(kCannotConvert, fileName_), "its name is its own backup name");
   run_.Claim(fileName_, path_);
 }
@@ -143,7 +143,7 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
 void InPlaceConversion::Commit() {
   try {
     const ReplaceLock lock(*folder_, name_, input_->Facts(), fileName_, input_->Descriptor());
-    backup_ = BackupFile(folder_, name_, run_.Backups());
+    backup_ = BackupFile(folder_, name_, run_.Backups(), run_.BackupSuffix());
     output_->MoveIntoPlace();
   } catch (...) {
     input_->Close();  // which releases the lock

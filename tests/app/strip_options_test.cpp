@@ -55,6 +55,51 @@ TEST(StripOptions, BundlesAbbreviationsAndValuesInEitherForm) {
   EXPECT_EQ(defaults.files, Words{"-"});
 }
 
+// The backup controls of cp, mv and install, their abbreviations and the
+// environment they read; plain -i keeps the classic backup.
+TEST(StripOptions, BackupControlsAsGnuToolsTakeThem) {
+  struct Case {
+    Words args;
+    const char* versionControl;  // nullptr: unset
+    const char* suffixVariable;
+    BackupMode mode;
+    const char* suffix;
+  };
+  const Case cases[] = {
+      {{"-i", "x"}, "numbered", ".env", BackupMode::Classic, "~"},
+      {{"-ib", "x"}, nullptr, nullptr, BackupMode::Existing, "~"},
+      {{"-ib", "x"}, "t", nullptr, BackupMode::Numbered, "~"},
+      {{"-i", "--backup", "x"}, "never", ".env", BackupMode::Simple, ".env"},
+      {{"-i", "--backup=nu", "x"}, "simple", nullptr, BackupMode::Numbered, "~"},
+      {{"-i", "--backup=nil", "x"}, nullptr, nullptr, BackupMode::Existing, "~"},
+      {{"-i", "--backup=s", "x"}, nullptr, nullptr, BackupMode::Simple, "~"},
+      {{"-i", "--backup=off", "x"}, nullptr, nullptr, BackupMode::None, "~"},
+      {{"-i", "--backup=cl", "x"}, nullptr, nullptr, BackupMode::Classic, "~"},
+      {{"-iS", ".orig", "x"}, nullptr, ".env", BackupMode::Existing, ".orig"},
+      {{"-i", "--suffix=.bak", "--backup=simple", "x"}, nullptr, nullptr, BackupMode::Simple, ".bak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    c.versionControl ? ::setenv("VERSION_CONTROL", c.versionControl, 1) : ::unsetenv("VERSION_CONTROL");
+    c.suffixVariable ? ::setenv("SIMPLE_BACKUP_SUFFIX", c.suffixVariable, 1) : ::unsetenv("SIMPLE_BACKUP_SUFFIX");
+    const Options o = Parsed(c.args);
+    EXPECT_EQ(o.backup, c.mode);
+    EXPECT_EQ(o.backupSuffix, c.suffix);
+  }
+  const auto status = [](const Words& args) {
+    const auto result = Parse(args);
+    const int* code = std::get_if<int>(&result);
+    return code ? *code : -1;
+  };
+  ::setenv("VERSION_CONTROL", "sometimes", 1);
+  EXPECT_EQ(status({"-ib", "x"}), 2);
+  ::unsetenv("VERSION_CONTROL");
+  ::unsetenv("SIMPLE_BACKUP_SUFFIX");
+  for (const Words& refused : {Words{"-i", "--backup=n", "x"}, Words{"-i", "--backup=bogus", "x"},
+                               Words{"-iS", "a/b", "x"}, Words{"-b", "x"}, Words{"-S", "~", "x"}})
+    EXPECT_EQ(status(refused), 2) << testing::PrintToString(refused);
+}
+
 TEST(StripOptions, RefusesWhatCannotBeMeant) {
   const Words refused[] = {
       {"--in"},                    // --in-place or --include

@@ -139,6 +139,8 @@ TEST_F(StripToolFiles, InPlaceKeepsTheOldTextByEachBackupMode) {
       {"classic", {"page.html", "page.~tml"}},
       {"numbered", {"page.html", "page.html.~1~", "page.html.~2~"}},
       {"none", {"page.html"}},
+      {"simple", {"page.html", "page.html~"}},
+      {"existing", {"page.html", "page.html~"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -159,6 +161,15 @@ TEST_F(StripToolFiles, InPlaceKeepsTheOldTextByEachBackupMode) {
   WriteBytes("other.htm", "<b>y</b>\n");
   EXPECT_EQ(Run({"-i", "--remove", "b", "other.htm"}).status, 0);
   EXPECT_EQ(ReadBytes("other.~tm"), "<b>y</b>\n");
+  // Existing goes on numbering where numbered backups are; -S names simple ones.
+  WriteBytes("n.html", "<b>z</b>\n");
+  WriteBytes("n.html.~4~", "older\n");
+  WriteBytes("s.html", "<b>s</b>\n");
+  EXPECT_EQ(Run({"-i", "--backup=existing", "--remove", "b", "n.html"}).status, 0);
+  EXPECT_EQ(ReadBytes("n.html.~1~"), "<b>z</b>\n");  // the first free number
+  EXPECT_FALSE(Exists("n.html~"));
+  EXPECT_EQ(Run({"-i", "-S", ".orig", "--remove", "b", "s.html"}).status, 0);
+  EXPECT_EQ(ReadBytes("s.html.orig"), "<b>s</b>\n");
 }
 
 // A second in-place run over a converted folder finds nothing to change: the
