@@ -18,7 +18,7 @@ constexpr const char* kOutcomeWords[] = {"stripped", "converted", "unchanged", "
 std::string NotRegularReason(unsigned mode) {
   switch (mode & S_IFMT) {
     case S_IFDIR:
-      return "it is a folder";
+      return "it is a directory";
     case S_IFIFO:
       return "it is a FIFO, not a regular file";
     case S_IFCHR:

@@ -40,7 +40,7 @@ class Reporter {
   std::array<std::size_t, 5> counts_{};
 };
 
-// What a file that is no regular file is, by its st_mode: "it is a folder",
+// What a file that is no regular file is, by its st_mode: "it is a directory",
 // "it is a FIFO, not a regular file"...
 std::string NotRegularReason(unsigned mode);
 

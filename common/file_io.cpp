@@ -123,7 +123,7 @@ std::string GroupName(unsigned gid) {
 const char* NotRegularText(unsigned type) {
   switch (type) {
     case S_IFDIR:
-      return "it is a folder";
+      return "it is a directory";
     case S_IFIFO:
       return "it is a FIFO, not a regular file";
     case S_IFCHR:
@@ -565,7 +565,7 @@ void AtomicFileWriter::Fail(int err) const { throw Error(Format(kCannotCreateFil
 
 // Told apart from a failing write: the folder, not the file, refused.
 void AtomicFileWriter::FailInFolder(int err) const {
-  throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its folder: " + ErrnoText(err));
+  throw Error(Format(kCannotCreateFile, shownName_), "cannot create a file in its directory: " + ErrnoText(err));
 }
 
 void AtomicFileWriter::Refuse(const std::string& reason) const {

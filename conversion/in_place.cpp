@@ -32,7 +32,7 @@ InPlaceConversion::InPlaceConversion(std::string fileName, std::unique_ptr<Conve
   // Said apart from the file's own refusal: the folder, not the file, refused.
   if (!folder_->MayChangeEntries()) {
     const int err = errno;
-    throw Error(Format(kCannotCreateFile, fileName_), "cannot create a file in its folder: " + ErrnoText(err));
+    throw Error(Format(kCannotCreateFile, fileName_), "cannot create a file in its directory: " + ErrnoText(err));
   }
   if (!run_.AllowsOwnerChange())
     if (const auto change = OwnerChange(input_->Facts()))

@@ -110,7 +110,7 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        [&] { return fs::create_directory(dir_ / "folder.html"); },
        {"folder.html"},
        1,
-       "ombrix-strip: folder.html: it is a folder\n",
+       "ombrix-strip: folder.html: it is a directory\n",
        [&] { EXPECT_EQ(Entries(), 1u); }},
       {"a link to a file",
        [&] {
@@ -135,7 +135,7 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        },
        {"dir.html"},
        1,
-       "ombrix-strip: dir.html: it is a folder\n",
+       "ombrix-strip: dir.html: it is a directory\n",
        [&] { EXPECT_EQ(Entries(), 2u); }},
       {"a dangling link",
        [&] { return fs::create_symlink("nowhere.html", dir_ / "dangling.html"), true; },
@@ -225,7 +225,7 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        },
        {"locked/page.html"},
        1,
-       std::string("ombrix-strip: locked/page.html: cannot create a file in its folder: ") +
+       std::string("ombrix-strip: locked/page.html: cannot create a file in its directory: ") +
            (::geteuid() == 0 ? "Operation not permitted\n" : "Permission denied\n"),
        [&] {
          test::SetReadOnly(Path("locked"), false);

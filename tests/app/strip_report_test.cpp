@@ -22,8 +22,8 @@ TEST(StripReport, TheReasonLeavesOutTheFilesName) {
       {Error("Cannot create backup file dir/page.~tml", "Input/output error"),
        "cannot create backup file dir/page.~tml: Input/output error"},
       {Error("Cannot open file other.html", "gone"), "cannot open file other.html: gone"},
-      {Error("Cannot create file dir/page.html", "cannot create a file in its folder: No such file or directory"),
-       "cannot create a file in its folder: No such file or directory"},
+      {Error("Cannot create file dir/page.html", "cannot create a file in its directory: No such file or directory"),
+       "cannot create a file in its directory: No such file or directory"},
   };
   for (const auto& [error, reason] : cases) EXPECT_EQ(Reason(file, error), reason) << error.what();
   EXPECT_EQ(Reason(file, ConversionRefused("Cannot convert dir/page.html", "its name is its own backup name")),

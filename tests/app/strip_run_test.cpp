@@ -218,7 +218,7 @@ TEST_F(StripToolFiles, ConvertsEveryFileItCanAndReportsTheOthers) {
   EXPECT_EQ(ReadBytes("c.htm"), "two\n");
   EXPECT_EQ(r.err,
             "ombrix-strip: missing.html: No such file or directory\n"
-            "ombrix-strip: folder: it is a folder\n");
+            "ombrix-strip: folder: it is a directory\n");
   EXPECT_FALSE(Exists("missing.~tml"));
 }
 
@@ -236,7 +236,7 @@ TEST_F(StripToolFiles, RecursiveWalksFoldersForPagesOrTheIncludedNames) {
   EXPECT_EQ(included.out, "site/notes.txt\nsite/sub/x.php\n");
 
   // Without -r a folder is an error.
-  EXPECT_EQ(Run({"--check", "site"}).err, "ombrix-strip: site: it is a folder\n");
+  EXPECT_EQ(Run({"--check", "site"}).err, "ombrix-strip: site: it is a directory\n");
   std::filesystem::remove(dir_ / "site" / ".ombrix-e.html.1-2");  // planted: the fixture checks none stays
 }
 

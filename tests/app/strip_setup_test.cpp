@@ -83,7 +83,7 @@ TEST_F(StripToolSetup, NamedSetupThatIsNoRegularFileSaysWhatItIs) {
   socketName.copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_GE(sock, 0);
   const std::pair<std::string, std::string> cases[] = {
-      {"fifo.tag", "it is a FIFO, not a regular file"},    {"folder.tag", "it is a folder"},
+      {"fifo.tag", "it is a FIFO, not a regular file"},    {"folder.tag", "it is a directory"},
       {"/dev/null", "it is a device, not a regular file"}, {"sock.tag", "it is a socket, not a regular file"},
       {"missing.tag", "tag setup file does not exist"},
   };
