@@ -43,7 +43,7 @@ echo "== installed programs"
 strip="$root/usr/bin/ombrix-strip"
 examples="$root/usr/share/doc/ombrix/examples"
 line=$("$strip" --version | head -n 1) || true
-[[ $line == "ombrix-strip $version" ]] || fail "ombrix-strip --version printed '$line', the package is $version"
+[[ $line == "ombrix-strip (Ombrix) $version" ]] || fail "ombrix-strip --version printed '$line', the package is $version"
 # No display: --version must answer before any window exists.
 line=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform "$root/usr/bin/ombrix" --version | head -n 1) || true
 [[ $line == "ombrix $version" ]] || fail "ombrix --version printed '$line', the package is $version"
