@@ -30,7 +30,7 @@ int CheckSetupOperand(const std::string& file) {
   if (::stat(file.c_str(), &st) != 0)
     reason = errno == ENOENT ? "tag setup file does not exist" : ombrix::ErrnoText(errno);
   else if (!S_ISREG(st.st_mode))
-    reason = NotRegularReason(st.st_mode);
+    reason = ombrix::NotRegularText(st.st_mode);
   if (reason.empty()) return 0;
   std::cerr << "ombrix-strip: " << ombrix::QuotedName(file) << ": " << reason << '\n';
   return 2;

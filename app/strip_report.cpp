@@ -15,22 +15,6 @@ namespace {
 constexpr const char* kOutcomeWords[] = {"stripped", "converted", "unchanged", "would change", "failed"};
 }  // namespace
 
-std::string NotRegularReason(unsigned mode) {
-  switch (mode & S_IFMT) {
-    case S_IFDIR:
-      return "it is a directory";
-    case S_IFIFO:
-      return "it is a FIFO, not a regular file";
-    case S_IFCHR:
-    case S_IFBLK:
-      return "it is a device, not a regular file";
-    case S_IFSOCK:
-      return "it is a socket, not a regular file";
-    default:
-      return "not a regular file";
-  }
-}
-
 std::string Reason(const std::string& file, const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e)) return "out of memory";
   const auto* error = dynamic_cast<const Error*>(&e);

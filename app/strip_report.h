@@ -40,10 +40,6 @@ class Reporter {
   std::array<std::size_t, 5> counts_{};
 };
 
-// What a file that is no regular file is, by its st_mode: "it is a directory",
-// "it is a FIFO, not a regular file"...
-std::string NotRegularReason(unsigned mode);
-
 // The reason in "ombrix-strip: FILE: reason": the error's text without the
 // file's name, which stands in front.
 std::string Reason(const std::string& file, const std::exception& e);

@@ -44,11 +44,11 @@ class StreamInput {
     struct stat st {};
     // A socket cannot be opened at all (ENXIO): say what it is instead.
     if (fd_ < 0 && errno == ENXIO && ::stat(file.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-      throw Error(Format(kCannotOpenFile, file), NotRegularReason(st.st_mode));
+      throw Error(Format(kCannotOpenFile, file), NotRegularText(st.st_mode));
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) Fail(errno);
     if (S_ISDIR(st.st_mode)) {
       ::close(fd_);
-      throw Error(Format(kCannotOpenFile, file), NotRegularReason(st.st_mode));
+      throw Error(Format(kCannotOpenFile, file), NotRegularText(st.st_mode));
     }
   }
   ~StreamInput() {

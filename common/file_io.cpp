@@ -120,22 +120,6 @@ std::string GroupName(unsigned gid) {
   return std::to_string(gid);
 }
 
-const char* NotRegularText(unsigned type) {
-  switch (type) {
-    case S_IFDIR:
-      return "it is a directory";
-    case S_IFIFO:
-      return "it is a FIFO, not a regular file";
-    case S_IFCHR:
-    case S_IFBLK:
-      return "it is a device, not a regular file";
-    case S_IFSOCK:
-      return "it is a socket, not a regular file";
-    default:
-      return "not a regular file";
-  }
-}
-
 // New texts waiting unnamed, and the files they replace, keep a descriptor
 // open each until they are moved into place. The limit on open descriptors is raised as far as the
 // system lets a process, and half of it is left to them; beyond that new
@@ -165,6 +149,22 @@ void ReleaseHeld() { gHeld.fetch_sub(1); }
 constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kChanged = "changed while converting; left as it is";
 }  // namespace
+
+const char* NotRegularText(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFDIR:
+      return "it is a directory";
+    case S_IFIFO:
+      return "it is a FIFO, not a regular file";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "it is a device, not a regular file";
+    case S_IFSOCK:
+      return "it is a socket, not a regular file";
+    default:
+      return "not a regular file";
+  }
+}
 
 bool SameFileUnchanged(const FileFacts& a, const FileFacts& b) {
   return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeSec == b.mtimeSec &&

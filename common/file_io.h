@@ -22,6 +22,9 @@ bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ErrnoText(int err);
+// What a file that is no regular file is, by its st_mode: "it is a
+// directory", "it is a FIFO, not a regular file"...
+const char* NotRegularText(unsigned mode);
 
 // The folder part of a path, with its '/' ("" for a bare name), and the name.
 std::string FolderOf(const std::string& path);
