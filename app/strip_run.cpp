@@ -94,7 +94,6 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
     }
   };
   int status = 0;
-  TagSet removeSet;
   PassObserver quiet;
   struct stat output {};
   if (::fstat(STDOUT_FILENO, &output) != 0) output.st_mode = 0;
@@ -106,7 +105,7 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
         const StreamInput input(file);
         input.RefuseIfOutput(output);
         LineReader reader(input.Source());
-        StripStream(reader, setup, removeSet, quiet, opt.lineBreak, write);
+        StripStream(reader, setup, quiet, opt.lineBreak, write);
         if (flushEachFile) {
           try {
             out.Flush();
@@ -143,7 +142,7 @@ class StopAtFirstChange : public PassObserver {
   const ChangeDetector& detector_;
 };
 
-FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetup& setup, TagSet& removeSet) {
+FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetup& setup) {
   const StreamInput input(file);
   ChangeDetector detector;
   LineReader reader([&detector, read = input.Source()](char* buf, std::size_t cap) {
@@ -152,8 +151,7 @@ FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetu
     return n;
   });
   StopAtFirstChange observer(detector);
-  StripStream(reader, setup, removeSet, observer, opt.lineBreak,
-              [&](std::string_view bytes) { detector.Output(bytes); });
+  StripStream(reader, setup, observer, opt.lineBreak, [&](std::string_view bytes) { detector.Output(bytes); });
   return detector.Changed() ? FileOutcome::WouldChange : FileOutcome::Unchanged;
 }
 
@@ -197,10 +195,9 @@ int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std:
   });
   JobQueue queue(files.size());
   RunOnThreads(Threads(opt, files.size()), [&] {
-    TagSet removeSet;
     while (const auto i = queue.Next()) {
       try {
-        results[*i].outcome = CheckFile(files[*i], opt, setup, removeSet);
+        results[*i].outcome = CheckFile(files[*i], opt, setup);
       } catch (...) {
         results[*i].error = std::current_exception();
       }

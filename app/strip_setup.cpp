@@ -75,19 +75,19 @@ void WriteAttributes(const AttributeCounts& attributes, const std::vector<std::s
 // first.
 void Harvest(const Options& opt, TagSetup& setup, Reporter& report) {
   const std::string& file = *opt.harvest;
-  TagSet names;
+  std::vector<std::string> names;
   TagCounts counts;
   AttributeCounts attributes;
   try {
     const FileText text = file == kStandardInput ? FileText(STDIN_FILENO, "standard input") : FileText(file);
     PassObserver quiet;
-    CollectTags(text, TagSetup{}, names, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
+    names = CollectTags(text, TagSetup{}, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
   } catch (const std::exception& e) {
     report.FileFailed(file, e);
     throw Reported{};
   }
   setup = {};
-  setup.keep = names.Names();  // already in the Keep list's order
+  setup.keep = std::move(names);  // already in the Keep list's order
   BufferedWriter out(STDOUT_FILENO, "write error");
   if (opt.attributes) {
     WriteAttributes(attributes, setup.keep, out);

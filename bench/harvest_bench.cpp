@@ -14,10 +14,9 @@ namespace {
 void BM_CollectTags(benchmark::State& state) {
   static const ombrix::bench::LegacyDocumentFile doc(50u << 20);
   for (auto _ : state) {
-    ombrix::TagSet tagSet;
     ombrix::PassObserver quiet;
-    ombrix::CollectTags(doc.Path(), ombrix::TagSetup{}, tagSet, quiet);
-    benchmark::DoNotOptimize(tagSet);
+    const auto names = ombrix::CollectTags(doc.Path(), ombrix::TagSetup{}, quiet);
+    benchmark::DoNotOptimize(names);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.Size()));
 }

@@ -20,12 +20,12 @@ using ombrix::bench::kRemoveList;
 void BM_StripPass(benchmark::State& state) {
   static const ombrix::bench::LegacyDocumentFile doc(50u << 20);
   static const std::vector<std::string> lines = ombrix::ReadFileLines(doc.Path());
-  ombrix::TagSet removeSet;
-  for (const char* name : kRemoveList) removeSet.Add(name);
-  const std::vector<std::string> empty(std::begin(kEmptyList), std::end(kEmptyList));
+  ombrix::TagSetup setup;
+  setup.remove.assign(std::begin(kRemoveList), std::end(kRemoveList));
+  setup.empty.assign(std::begin(kEmptyList), std::end(kEmptyList));
   std::size_t outBytes = 0;
   for (auto _ : state) {
-    ombrix::StripPass pass(removeSet, empty);
+    ombrix::StripPass pass(setup);
     std::string_view out;
     for (const auto& line : lines)
       if (pass.Feed(line, true, out)) outBytes += out.size();

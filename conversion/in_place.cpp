@@ -66,6 +66,8 @@ std::size_t ReadChunk(unsigned long long size) {
 
 ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
                                              std::string_view lineBreak, FileSync* sync) {
+  removeSet.Clear();
+  for (const auto& name : setup.remove) removeSet.Add(name);
   InputFile& in = *input_;
   AtomicFileWriter& out = output_.emplace(in, folder_, name_, fileName_, run_.AllowsOwnerChange());
   const bool detect = run_.SkipsUnchanged();
@@ -110,7 +112,7 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
   LineReader reader(std::move(source), false, ReadChunk(in.Facts().size));
   bool complete = false;
   try {
-    complete = StripStream(reader, setup, removeSet, observer, lineBreak, [&](std::string_view bytes) {
+    complete = StripStream(reader, setup, observer, lineBreak, [&](std::string_view bytes) {
       if (writing) return out.Write(bytes);
       std::string ahead;
       if (!detector.OutputAhead().empty()) ahead.assign(detector.OutputAhead());

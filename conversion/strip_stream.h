@@ -6,7 +6,6 @@
 #include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
-#include "common/tag_set.h"
 #include "engine/strip_pass.h"
 
 namespace ombrix {
@@ -17,17 +16,15 @@ inline constexpr std::string_view kInputLineBreak{};
 
 // Runs one strip pass over the lines of `reader` by `setup`, as
 // RunStripPass does, and hands each output line and `lineBreak` to
-// `write(bytes)`. `removeSet` is filled with the Remove list. Returns false
+// `write(bytes)`. Returns false
 // when the observer stopped the pass before the input's last line, true
 // when the pass read the whole input; throws UnclosedElement, after handing
 // out every line, when that input left an element of the Drop list open. A template, so that the bytes go
 // straight into the caller's buffer: this loop runs once per line of every
 // file converted.
 template <typename Write>
-bool StripStream(LineReader& reader, const TagSetup& setup, TagSet& removeSet, PassObserver& observer,
-                 std::string_view lineBreak, Write&& write) {
-  removeSet.Clear();
-  for (const auto& name : setup.remove) removeSet.Add(name);
+bool StripStream(LineReader& reader, const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
+                 Write&& write) {
   StripPass pass(setup);
   const auto emit = [&](std::string_view out) {
     // The first output line comes after the first input line, whose break

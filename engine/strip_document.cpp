@@ -4,10 +4,7 @@
 
 namespace ombrix {
 
-std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver& observer, const LineSource& next,
-                         const LineSink& emit) {
-  removeSet.Clear();
-  for (const auto& name : setup.remove) removeSet.Add(name);
+std::size_t RunStripPass(const TagSetup& setup, PassObserver& observer, const LineSource& next, const LineSink& emit) {
   StripPass pass(setup);
 
   std::size_t n = 0;
@@ -27,12 +24,12 @@ std::size_t RunStripPass(const TagSetup& setup, TagSet& removeSet, PassObserver&
   return n;
 }
 
-std::vector<std::string> StripLines(const LineSource& next, const TagSetup& setup, TagSet& removeSet,
-                                    PassObserver& observer, std::size_t* linesRead) {
+std::vector<std::string> StripLines(const LineSource& next, const TagSetup& setup, PassObserver& observer,
+                                    std::size_t* linesRead) {
   std::vector<std::string> output;
   std::size_t read = 0;
   RunStripPass(
-      setup, removeSet, observer,
+      setup, observer,
       [&](std::string_view& line) {
         if (!next(line)) return false;
         ++read;
@@ -43,9 +40,9 @@ std::vector<std::string> StripLines(const LineSource& next, const TagSetup& setu
   return output;
 }
 
-std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup, TagSet& removeSet,
+std::vector<std::string> StripLines(const std::vector<std::string>& lines, const TagSetup& setup,
                                     PassObserver& observer, std::size_t* linesRead) {
-  return StripLines(LinesOf(lines), setup, removeSet, observer, linesRead);
+  return StripLines(LinesOf(lines), setup, observer, linesRead);
 }
 
 }  // namespace ombrix

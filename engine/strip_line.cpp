@@ -10,12 +10,6 @@
 
 namespace ombrix {
 
-LineFilter::LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames) {
-  for (const auto& name : removeSet.Names()) names_.Add(name, TagLookup::kRemove);
-  for (const auto& name : emptyNames) names_.Add(name, TagLookup::kEmpty);
-  removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
-}
-
 LineFilter::LineFilter(const TagSetup& setup) {
   for (const auto& name : setup.remove) names_.Add(name, TagLookup::kRemove);
   for (const auto& name : setup.empty) names_.Add(name, TagLookup::kEmpty);

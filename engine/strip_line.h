@@ -49,7 +49,6 @@ class PendingText {
 // set. It knows tags only by "<", ">", "/" and spaces; quotes mean nothing.
 class LineFilter {
  public:
-  LineFilter(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
   // The setup's Remove, Empty and Drop lists and its kept attributes.
   explicit LineFilter(const TagSetup& setup);
 

@@ -24,9 +24,8 @@ class UnclosedElement : public Error {
 // so a file of any size streams through in memory bounded by its lines.
 class StripPass {
  public:
-  // The filter keeps its own copy of both lists' names.
-  StripPass(const TagSet& removeSet, const std::vector<std::string>& emptyNames);
-  // By the setup's Remove, Empty and Drop lists and its kept attributes.
+  // By the setup's Remove, Empty and Drop lists and its kept attributes,
+  // which the filter copies.
   explicit StripPass(const TagSetup& setup);
   StripPass(const StripPass&) = delete;
   StripPass& operator=(const StripPass&) = delete;

@@ -9,6 +9,11 @@
 
 namespace ombrix {
 
+HarvestPass::HarvestPass(const std::vector<std::string>& start, TagCounts* counts, AttributeCounts* attributes)
+    : counts_(counts), attributes_(attributes) {
+  for (const auto& name : start) found_.Add(name);
+}
+
 void HarvestPass::TakeName() {
   for (; rawNameFrom_ < RawTag.size(); ++rawNameFrom_) {
     const char c = RawTag[rawNameFrom_];
@@ -69,7 +74,7 @@ void HarvestPass::Collect(std::string_view name) {
     if (counts_) ++*recentCounts_[index];
     return;
   }
-  tagSet_.Add(name);
+  found_.Add(name);
   slot = name;
   if (counts_) {
     std::size_t& count = (*counts_)[slot];
@@ -140,35 +145,31 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
 }
 
 namespace {
-void StartFromLists(const TagSetup& lists, TagSet& tagSet) {
-  tagSet.Clear();
+std::vector<std::string> Scan(const FileText& file, const TagSetup& lists, PassObserver& observer, TagCounts* counts,
+                              AttributeCounts* attributes) {
+  std::vector<std::string> start;
   for (const auto* list : {&lists.keep, &lists.remove, &lists.empty})
-    for (const auto& name : *list) tagSet.Add(name);
-}
-
-void Scan(const FileText& file, TagSet& tagSet, PassObserver& observer, TagCounts* counts,
-          AttributeCounts* attributes) {
+    start.insert(start.end(), list->begin(), list->end());
   observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
-  HarvestPass pass(tagSet, counts, attributes);
+  HarvestPass pass(start, counts, attributes);
   std::string scratch;
   std::string_view rest = file.Text(), line;
   for (std::size_t n = 0; TakeLine(rest, line);) {
     pass.CollectTagsFromLine(PrepareLine(line, scratch));
     if (!FinishLine(observer, n)) break;
   }
+  return pass.Found().Names();
 }
 }  // namespace
 
-void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer) {
-  StartFromLists(lists, tagSet);
+std::vector<std::string> CollectTags(const std::string& fileName, const TagSetup& lists, PassObserver& observer) {
   const FileText file(fileName);
-  Scan(file, tagSet, observer, nullptr, nullptr);
+  return Scan(file, lists, observer, nullptr, nullptr);
 }
 
-void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer, TagCounts* counts,
-                 AttributeCounts* attributes) {
-  StartFromLists(lists, tagSet);
-  Scan(file, tagSet, observer, counts, attributes);
+std::vector<std::string> CollectTags(const FileText& file, const TagSetup& lists, PassObserver& observer,
+                                     TagCounts* counts, AttributeCounts* attributes) {
+  return Scan(file, lists, observer, counts, attributes);
 }
 
 }  // namespace ombrix

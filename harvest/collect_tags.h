@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
@@ -24,14 +25,15 @@ using AttributeCounts = std::unordered_map<std::string, std::size_t>;
 // scripts, so malformed markup gives odd names rather than errors.
 class HarvestPass {
  public:
-  // Counts every name it meets in `counts`, when given.
-  // Counts every name it meets in `counts`, and the attributes of every
-  // start tag in `attributes`, when given.
-  explicit HarvestPass(TagSet& tagSet, TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr)
-      : tagSet_(tagSet), counts_(counts), attributes_(attributes) {}
+  // Starts from the names of `start`; counts every name it meets in
+  // `counts`, and the attributes of every start tag in `attributes`, when
+  // given.
+  explicit HarvestPass(const std::vector<std::string>& start = {}, TagCounts* counts = nullptr,
+                       AttributeCounts* attributes = nullptr);
 
-  // Scans one prepared line, adding the names it completes to the tag set.
+  // Scans one prepared line, adding the names it completes to the names found.
   void CollectTagsFromLine(std::string_view line);
+  const TagSet& Found() const noexcept { return found_; }
 
   bool InTag = false;      // a tag's "<" was seen, its ">" not yet
   bool InComment = false;  // a comment's start was seen, its end not yet
@@ -50,7 +52,7 @@ class HarvestPass {
   // is empty ("< / / /") stays linear.
   std::string rawName_;
   std::size_t rawNameFrom_ = 0;
-  TagSet& tagSet_;
+  TagSet found_;
   TagCounts* counts_;
   AttributeCounts* attributes_;
   // Names already in the set, by a hash of their bytes: most names recur
@@ -60,16 +62,16 @@ class HarvestPass {
   std::string line_;  // the line being scanned, padded for look-ahead
 };
 
-// Reads the file and collects every tag name it uses, and "<!--" for each
-// complete comment, into `tagSet`, which is cleared and then starts from the
-// three lists of `lists`. The observer gets "Total Lines : N" as the status
-// text once the file is read, then the progress of every line and a yield
-// point after every 100th; a stop it asks for ends the harvest after the
-// line in hand. Fails with "Cannot open file %s" before any report.
-void CollectTags(const std::string& fileName, const TagSetup& lists, TagSet& tagSet, PassObserver& observer);
+// Reads the file and returns every tag name it uses, and "<!--" for each
+// complete comment, with the names of the three lists of `lists`, in the
+// Keep list's order. The observer gets "Total Lines : N" as the status text
+// once the file is read, then the progress of every line and a yield point
+// after every 100th; a stop it asks for ends the harvest after the line in
+// hand. Fails with "Cannot open file %s" before any report.
+std::vector<std::string> CollectTags(const std::string& fileName, const TagSetup& lists, PassObserver& observer);
 // The same over a text already read, counting every name in `counts` and
 // every attribute in `attributes` when given.
-void CollectTags(const FileText& file, const TagSetup& lists, TagSet& tagSet, PassObserver& observer,
-                 TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr);
+std::vector<std::string> CollectTags(const FileText& file, const TagSetup& lists, PassObserver& observer,
+                                     TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr);
 
 }  // namespace ombrix

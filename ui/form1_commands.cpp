@@ -146,9 +146,11 @@ void TForm1::StripDocument() {
   std::size_t read = 0;
   try {
     TagSetup setup = ListSetup();
-    RunPass(&setup, [&](PassObserver& observer) {
-      FOutputLines = StripLines(DocumentLines(), setup, FTagSet, observer, &read);
-    });
+    // The window keeps the last pass's Remove list.
+    FTagSet.Clear();
+    for (const auto& name : setup.remove) FTagSet.Add(name);
+    RunPass(&setup,
+            [&](PassObserver& observer) { FOutputLines = StripLines(DocumentLines(), setup, observer, &read); });
   } catch (const UnclosedElement& e) {
     // The pass would drop the rest of the page: nothing of it is shown.
     FOutputLines.clear();
@@ -176,7 +178,9 @@ void TForm1::CollectTags(const std::string& fileName) {
   RunPass(nullptr, [&](PassObserver& observer) {
     const FileText file(fileName);
     AttributeCounts counts;
-    ombrix::CollectTags(file, lists, FTagSet, observer, nullptr, &counts);
+    const std::vector<std::string> names = ombrix::CollectTags(file, lists, observer, nullptr, &counts);
+    FTagSet.Clear();
+    for (const auto& name : names) FTagSet.Add(name);
     // By tag, the most frequent attribute first; the names are there before
     // the lists show them, so each gets its tip as it is added.
     harvestedAttributes_.clear();
@@ -191,7 +195,7 @@ void TForm1::CollectTags(const std::string& fileName) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
       });
     window_.ClearList(TagList::Keep);
-    for (const auto& name : FTagSet.Names()) window_.AddListItem(TagList::Keep, name);
+    for (const auto& name : names) window_.AddListItem(TagList::Keep, name);
   });
   if (window_.ListCount(TagList::Keep) > 0) setupModified_ = true;
 }

@@ -30,11 +30,9 @@ class StripToolSetup : public test::TempDirTest {
 
   // The names the harvester collects from page.html, one per line.
   std::string HarvestedNames() {
-    TagSet tagSet;
     PassObserver quiet;
-    CollectTags(Path("page.html"), TagSetup{}, tagSet, quiet);
     std::string out;
-    for (const auto& name : tagSet.Names()) out += name + "\n";
+    for (const auto& name : CollectTags(Path("page.html"), TagSetup{}, quiet)) out += name + "\n";
     return out;
   }
 };

@@ -12,7 +12,7 @@ using Names = std::vector<std::string>;
 
 class StripDocumentTest : public ::testing::Test {
  protected:
-  Names Strip(const Names& lines) { return StripLines(lines, setup, removeSet, observer); }
+  Names Strip(const Names& lines) { return StripLines(lines, setup, observer); }
   static Names Lines(int count, const std::string& text = "line ") {
     Names lines;
     for (int i = 1; i <= count; ++i) lines.push_back(text + std::to_string(i));
@@ -20,7 +20,6 @@ class StripDocumentTest : public ::testing::Test {
   }
 
   TagSetup setup;
-  TagSet removeSet;
   RecordingObserver observer;
 };
 
@@ -38,24 +37,22 @@ TEST_F(StripDocumentTest, YieldsAfterEveryHundredthLineAndReportsEveryLine) {
 
 TEST_F(StripDocumentTest, AStopInTheYieldEndsOneLineLaterAndSaysHowFarItRead) {
   std::size_t read = 0;
-  EXPECT_EQ(StripLines(Lines(150), setup, removeSet, observer, &read).size(), 150u);
+  EXPECT_EQ(StripLines(Lines(150), setup, observer, &read).size(), 150u);
   EXPECT_EQ(read, 150u);
 
   observer.onYield = [](RecordingObserver& o) { o.stop = true; };
-  const Names out = StripLines(Lines(250), setup, removeSet, observer, &read);
+  const Names out = StripLines(Lines(250), setup, observer, &read);
   ASSERT_EQ(out.size(), 101u);
   EXPECT_EQ(out.back(), "line 101");
   EXPECT_EQ(read, 101u);
   EXPECT_EQ(observer.linesDone.back(), 100u);
 }
 
-TEST_F(StripDocumentTest, UsesTheSetupListsAndKeepsTheRemoveSet) {
+TEST_F(StripDocumentTest, UsesTheSetupLists) {
   setup.remove = {"font", "FONT", "<!--"};
   setup.empty = {"P"};
   setup.removeNbsp = true;
-  removeSet.Add("stale");
   EXPECT_EQ(Strip({"<FONT size=2>x</FONT>", "<p align=center>&nbsp;y"}), (Names{"x", "<p>y"}));
-  EXPECT_EQ(removeSet.Names(), (Names{"<!--", "font"}));
 }
 
 TEST_F(StripDocumentTest, TheNbspOptionCountsFromTheLineAfterItChanged) {

@@ -27,9 +27,7 @@ Lines SplitLines(const std::string& text) {
 }
 
 Lines Strip(const TagSetup& setup, const Lines& document) {
-  TagSet remove;
-  for (const auto& name : setup.remove) remove.Add(name);
-  StripPass pass(remove, setup.empty);
+  StripPass pass(setup);
   Lines out;
   std::string_view line;
   for (const auto& d : document)

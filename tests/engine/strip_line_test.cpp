@@ -35,9 +35,7 @@ struct FilterCase {
 };
 
 std::string Filter(const List& remove, const List& empty, ScanState& state, const std::string& line) {
-  TagSet set;
-  for (const auto& r : remove) set.Add(r);
-  LineFilter filter(set, empty);
+  LineFilter filter(TagSetup{{}, remove, empty});
   filter.state = state;
   std::string result;
   filter.StripLine(line, result);

@@ -14,9 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines RunPass(const Lines& remove, const Lines& empty, bool nbsp, const Lines& document) {
-  TagSet set;
-  for (const auto& r : remove) set.Add(r);
-  StripPass pass(set, empty);
+  StripPass pass(TagSetup{{}, remove, empty});
   Lines out;
   std::string_view line;
   for (const auto& d : document)
@@ -90,8 +88,7 @@ TEST(StripPass, CleansJoinsAndDropsLines) {
 }
 
 TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingTextAndWritesItAtTheEnd) {
-  TagSet set;
-  StripPass pass(set, {"a"});
+  StripPass pass(TagSetup{{}, {}, {"a"}});
   std::string_view out;
   EXPECT_FALSE(pass.Feed("Go <a href=x", false, out));
   EXPECT_TRUE(pass.State().emptyingTag);

@@ -11,8 +11,7 @@
 #include "support/reference_harvest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ombrix::TagSet names;
-  ombrix::HarvestPass pass(names);
+  ombrix::HarvestPass pass;
   ombrix::test::PlainHarvestScan plain;
   std::string scratch;
   for (const auto& raw : ombrix::SplitLines({reinterpret_cast<const char*>(data), size})) {
@@ -23,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::tie(plain.inTag, plain.inComment, plain.tagName, plain.rawTag))
       std::abort();
   }
-  if (names.Names() != plain.names.Names()) std::abort();
+  if (pass.Found().Names() != plain.names.Names()) std::abort();
   return 0;
 }

@@ -22,12 +22,10 @@ class CollectTagsTest : public test::TempDirTest {
   // Harvests `bytes` written to a file and returns the names collected.
   Names Harvest(const std::string& bytes) {
     WriteBytes("page.html", bytes);
-    CollectTags(Path("page.html"), lists, tagSet, observer);
-    return tagSet.Names();
+    return CollectTags(Path("page.html"), lists, observer);
   }
 
   TagSetup lists;
-  TagSet tagSet;
   test::RecordingObserver observer;
 };
 
@@ -80,7 +78,6 @@ TEST_F(CollectTagsTest, ReadsLinesByTheirOwnBreaksUpToANul) {
 
 TEST_F(CollectTagsTest, StartsFromTheThreeLists) {
   lists = {{"x"}, {"B", "FONT"}, {"X"}};
-  tagSet.Add("stale");
   EXPECT_EQ(Harvest("<b><font><p>"), (Names{"B", "FONT", "P", "x"}));
 }
 
@@ -116,22 +113,20 @@ TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyReport) {
   lists.remove = {"FONT"};
   const std::string missing = Path("missing.html");
   try {
-    CollectTags(missing, lists, tagSet, observer);
+    CollectTags(missing, lists, observer);
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
   }
   EXPECT_TRUE(observer.statusTexts.empty());
   EXPECT_TRUE(observer.linesDone.empty());
-  EXPECT_EQ(tagSet.Names(), Names{"FONT"});
 }
 
 TEST(HarvestPass, AgreesWithThePlainScanOnRandomLines) {
   std::mt19937 random(11);
   const std::string alphabet = "<<>>!--  abB/\tx";
   for (int doc = 0; doc < 2000; ++doc) {
-    TagSet tagSet;
-    HarvestPass pass(tagSet);
+    HarvestPass pass;
     test::PlainHarvestScan plain;
     for (int n = 0; n < 8; ++n) {
       std::string line(random() % 30, ' ');
@@ -142,13 +137,12 @@ TEST(HarvestPass, AgreesWithThePlainScanOnRandomLines) {
                 std::tie(plain.inTag, plain.inComment, plain.tagName, plain.rawTag))
           << ::testing::PrintToString(line);
     }
-    EXPECT_EQ(tagSet.Names(), plain.names.Names());
+    EXPECT_EQ(pass.Found().Names(), plain.names.Names());
   }
 }
 
 TEST(HarvestPass, CarriesTheOpenTagFromLineToLine) {
-  TagSet tagSet;
-  HarvestPass pass(tagSet);
+  HarvestPass pass;
   pass.CollectTagsFromLine("<a href");
   EXPECT_TRUE(pass.InTag);
   EXPECT_EQ(pass.TagName, "A");
