@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,19 +8,30 @@
 #include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
+#include "engine/pass_loop.h"
+#include "engine/strip_pass.h"
 
 namespace ombrix {
 
-using LineSink = std::function<void(std::string_view line)>;
-
-// Runs one strip pass over `next` by the setup's Remove and Empty lists,
-// handing the output lines to `emit`. The lists are read
+// Runs one strip pass over the lines `next` gives by the setup's lists,
+// handing each output line to `emit(std::string_view)`. The lists are read
 // once, at the start; the "&nbsp;" option before every line, so the owner of
 // `setup` may change it at a yield point. Progress goes to `observer`, and a
-// stop it asks for after a line ends the pass with that line. Returns the
-// number of lines counted as done. A pass that read every line with an
-// element of the Drop list still open throws UnclosedElement.
-std::size_t RunStripPass(const TagSetup& setup, PassObserver& observer, const LineSource& next, const LineSink& emit);
+// stop it asks for after a line ends the pass with that line. A complete
+// pass that leaves an element of the Drop list open throws UnclosedElement,
+// after handing out every line; a stopped one keeps the lines it did not
+// reach, so it drops nothing that follows.
+template <typename Next, typename Emit>
+PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next, Emit&& emit) {
+  StripPass pass(setup);
+  std::string_view out;
+  const PassEnd end = RunLines(observer, next, [&](std::string_view line) {
+    if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
+  });
+  if (pass.Finish(out)) emit(out);
+  if (end.complete) pass.CheckClosed();
+  return end;
+}
 
 // The pass with its output lines gathered in memory. `linesRead`, when
 // given, gets how many lines the pass took from `next`: all of them unless

@@ -5,6 +5,7 @@
 #include "common/document_lines.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
+#include "engine/pass_loop.h"
 #include "harvest/file_text.h"
 
 namespace ombrix {
@@ -153,11 +154,10 @@ std::vector<std::string> Scan(const FileText& file, const TagSetup& lists, PassO
   observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
   HarvestPass pass(start, counts, attributes);
   std::string scratch;
-  std::string_view rest = file.Text(), line;
-  for (std::size_t n = 0; TakeLine(rest, line);) {
-    pass.CollectTagsFromLine(PrepareLine(line, scratch));
-    if (!FinishLine(observer, n)) break;
-  }
+  std::string_view rest = file.Text();
+  RunLines(
+      observer, [&rest](std::string_view& line) { return TakeLine(rest, line); },
+      [&](std::string_view line) { pass.CollectTagsFromLine(PrepareLine(line, scratch)); });
   return pass.Found().Names();
 }
 }  // namespace
