@@ -45,7 +45,7 @@ int Run(int argc, char** argv, bool& check) {
   const int failure = opt.check ? kCheckTrouble : 1;
   if (opt.setup)
     if (const int status = CheckSetupOperand(*opt.setup)) return status;
-  if (opt.files.empty()) {
+  if (opt.files.empty() && !opt.filesFrom) {
     if (opt.inPlace) {
       std::cerr << "ombrix-strip: option '--in-place' needs a FILE\nTry 'ombrix-strip --help' for more information.\n";
       return 2;
@@ -60,9 +60,9 @@ int Run(int argc, char** argv, bool& check) {
     if (!BuildTagSetup(opt, setup, report)) return failure;
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
-    std::vector<std::size_t> walkedFrom;
-    const auto files = ListFiles(opt, report, failed, &walkedFrom);
-    const int status = StripFiles(opt, setup, files, report, walkedFrom);
+    if (opt.filesFrom) opt.files = ReadFileList(*opt.filesFrom, report, failed);
+    FileWalk walk(opt, report, failed);
+    const int status = StripFiles(opt, setup, walk, report);
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

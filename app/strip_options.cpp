@@ -39,6 +39,13 @@ constexpr const char* kUsage =
     "                          way are not followed\n"
     "      --include=GLOB      with -r: take the files whose names match GLOB\n"
     "                          instead (repeatable)\n"
+    "      --exclude=GLOB      with -r: skip the files whose names match GLOB\n"
+    "                          (repeatable)\n"
+    "      --exclude-dir=GLOB  with -r: do not enter the directories whose names\n"
+    "                          match GLOB (repeatable)\n"
+    "      --files0-from=F     take the FILEs from F instead of the command line,\n"
+    "                          each name ended by a NUL byte (find -print0);\n"
+    "                          F may be - for standard input\n"
     "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
     "      --check             write nothing; list the files the strip would change,\n"
     "                          one a line, quoted as a shell would need them when a\n"
@@ -106,7 +113,10 @@ enum LongOnly {
   kCount,
   kSaveSetup,
   kShowVersion,
-  kAllowOwnerChange
+  kAllowOwnerChange,
+  kExclude,
+  kExcludeDir,
+  kFilesFrom
 };
 
 constexpr option kOptions[] = {
@@ -116,6 +126,9 @@ constexpr option kOptions[] = {
     {"allow-owner-change", no_argument, nullptr, kAllowOwnerChange},
     {"recursive", no_argument, nullptr, 'r'},
     {"include", required_argument, nullptr, kInclude},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"exclude-dir", required_argument, nullptr, kExcludeDir},
+    {"files0-from", required_argument, nullptr, kFilesFrom},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"null", no_argument, nullptr, 'Z'},
@@ -216,6 +229,8 @@ void CheckCombination(const Options& opt, bool backupGiven) {
   if (opt.inPlace && opt.check) throw UsageError{"options '--in-place' and '--check' exclude each other"};
   if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
   if (!opt.includes.empty() && !opt.recursive) throw UsageError{"option '--include' needs '--recursive'"};
+  if (!opt.excludes.empty() && !opt.recursive) throw UsageError{"option '--exclude' needs '--recursive'"};
+  if (!opt.excludeDirs.empty() && !opt.recursive) throw UsageError{"option '--exclude-dir' needs '--recursive'"};
   if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
   if (opt.attributes && !opt.harvest) throw UsageError{"option '--attributes' needs '--harvest'"};
   if (opt.nullEnds && !opt.check) throw UsageError{"option '--null' needs '--check'"};
@@ -286,6 +301,15 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
         case kInclude:
           opt.includes.emplace_back(optarg);
           break;
+        case kExclude:
+          opt.excludes.emplace_back(optarg);
+          break;
+        case kExcludeDir:
+          opt.excludeDirs.emplace_back(optarg);
+          break;
+        case kFilesFrom:
+          SetOnce(opt.filesFrom, "files0-from", optarg);
+          break;
         case kCheck:
           opt.check = true;
           break;
@@ -351,6 +375,13 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
   } catch (const UsageError& e) {
     if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';
     err << "Try 'ombrix-strip --help' for more information.\n";
+    return 2;
+  }
+  if (opt.filesFrom && optind < argc) {
+    // As du, wc and sort say it: the list and the operands would compete.
+    err << "ombrix-strip: extra operand '" << argv[optind] << "'\n"
+        << "file operands cannot be combined with --files0-from\n"
+        << "Try 'ombrix-strip --help' for more information.\n";
     return 2;
   }
   for (int i = optind; i < argc; ++i) opt.files.emplace_back(argv[i]);

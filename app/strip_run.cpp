@@ -11,17 +11,17 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 
-#include "app/strip_jobs.h"
 #include "common/error.h"
 #include "common/file_io.h"
 #include "common/quoted_name.h"
 #include "common/text.h"
 #include "common/wide_text.h"
 #include "conversion/change_detector.h"
-#include "conversion/conversion_group.h"
-#include "conversion/in_place.h"
+#include "conversion/conversion_service.h"
 #include "conversion/strip_stream.h"
+#include "conversion/worker_threads.h"
 
 namespace ombrix::strip {
 
@@ -180,7 +180,7 @@ unsigned Threads(const Options& opt, std::size_t files) {
 int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
   std::vector<FileResult> results(files.size());
   bool dirty = false, unchecked = false;
-  InOrder inOrder(files.size(), [&](std::size_t i) {
+  InOrder inOrder([&](std::size_t i) {
     unchecked = unchecked || results[i].error;
     if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) {
       dirty = true;
@@ -208,93 +208,48 @@ int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std:
   return unchecked ? kCheckTrouble : dirty ? 1 : 0;
 }
 
-// New texts put on disk with one sync: at most this many files or bytes of
-// new text wait for it.
-constexpr std::size_t kGroupFiles = 4096;
-constexpr std::uint64_t kGroupBytes = 64 << 20;
-
-int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
-                   const std::vector<std::size_t>& walkedFrom) {
-  ConversionRun run(opt.backup, true, opt.allowOwnerChange);
-  run.SetBackupSuffix(opt.backupSuffix);
-  std::vector<FileResult> results(files.size());
-  bool failed = false;
-  InOrder inOrder(files.size(), [&](std::size_t i) {
-    failed = failed || results[i].error;
-    Report(report, files[i], results[i]);
-  });
-  // Where each group's conversions stand in the list of files.
-  const auto done = [&](const std::vector<std::size_t>& members) {
-    return [&](std::size_t place, InPlaceConversion& conversion, std::exception_ptr error) {
-      results[members[place]] = {FileOutcome::Converted, conversion.BackupFileName(), error};
-      inOrder.Done(members[place]);
-    };
-  };
-  // What the threads leave when they run out of files: one sync serves all.
-  ConversionGroup last;
-  std::vector<std::size_t> lastMembers;
-  std::mutex lastMutex;
-
-  const unsigned threads = Threads(opt, files.size());
-  JobQueue queue(files.size());
-  RunOnThreads(threads, [&] {
-    TagSet removeSet;
-    PassObserver quiet;
-    ConversionGroup group;
-    std::vector<std::size_t> members;
-    // Files are opened in the order they were named, so that of two files
-    // sharing a backup name the earlier one keeps it.
-    std::unique_ptr<InPlaceConversion> conversion;
-    const auto open = [&](std::size_t i) {
-      conversion.reset();
-      try {
-        if (files[i] == kStandardInput) throw Error("standard input cannot be converted in place");
-        conversion = std::make_unique<InPlaceConversion>(files[i], run, i < walkedFrom.size() ? walkedFrom[i] : 0);
-      } catch (...) {
-        results[i].error = std::current_exception();
-      }
-    };
-    while (const auto i = queue.Next(open)) {
-      if (!conversion) {  // refused or failed to open
-        inOrder.Done(*i);
-        continue;
-      }
-      try {
-        if (conversion->Prepare(setup, quiet, removeSet, opt.lineBreak, &group.Sync()) ==
-            ConversionOutcome::Converted) {
-          members.push_back(*i);
-          group.Add(std::move(conversion));
-          if (group.Size() >= kGroupFiles || group.Bytes() >= kGroupBytes) {
-            group.Commit(done(members));
-            members.clear();
-          }
-          continue;
-        }
-        results[*i].outcome = FileOutcome::Unchanged;
-      } catch (...) {
-        results[*i].error = std::current_exception();
-      }
-      conversion.reset();
-      inOrder.Done(*i);
+// Tells the reporter, in the files' order, what became of each file.
+class ReportOutcomes : public BatchObserver {
+ public:
+  explicit ReportOutcomes(Reporter& report) : report_(report) {}
+  void FileDone(std::size_t, const BatchFile& file, const BatchOutcome& outcome) override {
+    switch (outcome.kind) {
+      case BatchOutcome::Kind::Converted:
+        return report_.FileDone(file.name, FileOutcome::Converted, outcome.backup);
+      case BatchOutcome::Kind::Unchanged:
+        return report_.FileDone(file.name, FileOutcome::Unchanged);
+      case BatchOutcome::Kind::Stopped:
+      case BatchOutcome::Kind::Failed:
+        break;
     }
-    std::lock_guard lock(lastMutex);
-    last.Absorb(std::move(group));
-    lastMembers.insert(lastMembers.end(), members.begin(), members.end());
-  });
+    failed_ = true;
+    Report(report_, file.name, {FileOutcome::Failed, {}, outcome.error});
+  }
+  bool Failed() const noexcept { return failed_; }
 
-  const int syncError = last.SyncAll();
-  JobQueue commits(last.Size());
-  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(threads, last.Size())), [&] {
-    while (const auto place = commits.Next()) last.CommitAt(*place, syncError, done(lastMembers));
-  });
-  last.Clear();
-  return failed ? 1 : 0;
+ private:
+  Reporter& report_;
+  bool failed_ = false;
+};
+
+int ConvertInPlace(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  BatchSettings settings;
+  settings.backups = opt.backup;
+  settings.backupSuffix = opt.backupSuffix;
+  settings.allowOwnerChange = opt.allowOwnerChange;
+  settings.lineBreak = opt.lineBreak;
+  settings.threads = opt.jobs != 0 ? opt.jobs : AvailableCores();
+  settings.dashIsStandardInput = true;
+  ReportOutcomes outcomes(report);
+  ConvertFiles([&] { return walk.Next(); }, setup, settings, outcomes);
+  return outcomes.Failed() ? 1 : 0;
 }
 }  // namespace
 
-int StripFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
-               const std::vector<std::size_t>& walkedFrom) {
-  if (opt.inPlace) return ConvertInPlace(opt, setup, files, report, walkedFrom);
+int StripFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  if (opt.inPlace) return ConvertInPlace(opt, setup, walk, report);
+  std::vector<std::string> files;
+  while (auto file = walk.Next()) files.push_back(std::move(file->name));
   if (opt.check) return CheckFiles(opt, setup, files, report);
   return WriteToOutput(opt, setup, files, report);
 }

@@ -109,7 +109,11 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--backup=none", "x"},      // without -i
       {"--allow-owner-change", "x"},
       {"--include=*", "x"},  // without -r
-      {"--count", "x"},      // without --harvest
+      {"--exclude=*", "x"},
+      {"--exclude-dir=*", "x"},
+      {"--files0-from=list", "x"},  // a list and operands
+      {"--files0-from=a", "--files0-from=b"},
+      {"--count", "x"},  // without --harvest
       {"-j", "many"},
       {"--jobs=0"},
       {"--eol=cr"},

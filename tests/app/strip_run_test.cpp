@@ -90,6 +90,7 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
                         {"--check", "-i", "x"},
                         {"--backup=none", "x"},
                         {"--include=*", "x"},
+                        {"--files0-from=-", "x"},
                         {"--count", "x"},
                         {"-Z", "x"},
                         {"--e=x"}};
@@ -234,6 +235,11 @@ TEST_F(StripToolFiles, RecursiveWalksFoldersForPagesOrTheIncludedNames) {
 
   const auto included = Run({"--check", "-r", "--include=*.txt", "--include", "*.php", "--remove", "b", "site"});
   EXPECT_EQ(included.out, "site/notes.txt\nsite/sub/x.php\n");
+
+  // Excluded names are passed by, as grep passes them: files by their own
+  // name, folders with all they hold.
+  const auto excluded = Run({"--check", "-r", "--exclude=a.*", "--exclude-dir=s?b", "--remove", "b", "site"});
+  EXPECT_EQ(excluded.out, "site/b.shtm\n");
 
   // Without -r a folder is an error.
   EXPECT_EQ(Run({"--check", "site"}).err, "ombrix-strip: site: it is a directory\n");
@@ -460,6 +466,40 @@ TEST_F(StripToolFiles, NamesPrintUnambiguously) {
   const auto verbose = Run({"-iv", "--remove", "b", odd});
   EXPECT_NE(verbose.err.find("ombrix-strip: " + quoted + ": converted (backup 'a'$'\\n''b.~tml')\n"), std::string::npos)
       << verbose.err;
+}
+
+// Names from a NUL-separated list, as find -print0 writes them: any byte but
+// NUL may be in a name, a last name needs no NUL, and an empty name is an
+// error that names its place while the other files are still converted.
+TEST_F(StripToolFiles, FilesComeFromANulSeparatedList) {
+  const std::string odd = "a\nb.html";
+  WriteBytes(odd, "<b>x</b>\n");
+  WriteBytes("my page.html", "<b>y</b>\n");
+  WriteBytes("-", "<b>z</b>\n");
+  const std::string list = odd + '\0' + '\0' + "my page.html";
+  const auto fromInput =
+      RunStripTool({"--no-setup", "-i", "--backup=none", "--remove=b", "--files0-from=-"}, list, dir_.string());
+  EXPECT_EQ(fromInput.status, 1);
+  EXPECT_EQ(fromInput.err, "ombrix-strip: -:2: invalid zero-length file name\n");
+  EXPECT_EQ(ReadBytes(odd), "x\n");
+  EXPECT_EQ(ReadBytes("my page.html"), "y\n");
+
+  // From a file, "-" is standard input as an operand is; from standard
+  // input it cannot be.
+  WriteBytes("list", "-"s + '\0');
+  const auto dash = RunStripTool({"--no-setup", "--remove=b", "--files0-from", "list"}, "<b>in</b>\n", dir_.string());
+  EXPECT_EQ(dash.out, "in\n");
+  EXPECT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(RunStripTool({"--no-setup", "--files0-from=-"}, "-"s + '\0', dir_.string()).err,
+            "ombrix-strip: -:1: when reading file names from standard input, no file name of '-' allowed\n");
+  // An empty list strips nothing and does not read standard input.
+  const auto none = RunStripTool({"--no-setup", "--files0-from=/dev/null"}, "text\n", dir_.string());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  const auto missing = Run({"--check", "--files0-from=nolist"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "ombrix-strip: cannot open nolist for reading: No such file or directory\n");
+  EXPECT_EQ(ReadBytes("-"), "<b>z</b>\n");
 }
 
 }  // namespace
