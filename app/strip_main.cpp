@@ -11,6 +11,7 @@
 
 #include "app/strip_files.h"
 #include "app/strip_options.h"
+#include "app/strip_records.h"
 #include "app/strip_report.h"
 #include "app/strip_run.h"
 #include "app/strip_setup.h"
@@ -62,7 +63,8 @@ int Run(int argc, char** argv, bool& check) {
     bool failed = false;
     std::vector<std::size_t> walkedFrom;
     const auto files = ListFiles(opt, report, failed, &walkedFrom);
-    const int status = StripFiles(opt, setup, files, report, walkedFrom);
+    const int status = opt.records != RecordFormat::None ? StripRecords(opt, setup, report)
+                                                         : StripFiles(opt, setup, files, report, walkedFrom);
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

@@ -14,6 +14,13 @@ namespace ombrix::strip {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// --records: how standard input and the operands hold many documents.
+enum class RecordFormat {
+  None,       // each FILE is one document
+  Nul,        // documents separated by NUL bytes
+  JsonLines,  // a JSON object a line, the document in one of its string fields
+};
+
 // The exit status of a --check that could not read or check every file, so
 // that a script can tell it from "some file would change" (1).
 inline constexpr int kCheckTrouble = 2;
@@ -24,7 +31,7 @@ struct Options {
   bool inPlace = false;
   BackupMode backup = BackupMode::Classic;
   std::string backupSuffix = "~";  // of simple backups
-  bool allowOwnerChange = false;  // a file whose owner or group cannot be kept is converted anyway
+  bool allowOwnerChange = false;   // a file whose owner or group cannot be kept is converted anyway
   bool recursive = false;
   std::vector<std::string> includes;  // globs a walk takes instead of the page extensions
   unsigned jobs = 0;                  // 0: one per core
@@ -38,6 +45,8 @@ struct Options {
   // --keep-attr=TAG:NAME,NAME: a tag and the attributes it keeps, in order.
   std::vector<std::pair<std::string, std::vector<std::string>>> keepAttributes;
   Verbosity verbosity = Verbosity::Normal;
+  RecordFormat records = RecordFormat::None;
+  std::string jsonField = "html";  // with --records=jsonl: the field stripped
 };
 
 // Reads the command line by the GNU rules (bundled short options, long ones
