@@ -11,6 +11,7 @@
 
 #include "app/strip_files.h"
 #include "app/strip_options.h"
+#include "app/strip_records.h"
 #include "app/strip_report.h"
 #include "app/strip_run.h"
 #include "app/strip_setup.h"
@@ -61,8 +62,13 @@ int Run(int argc, char** argv, bool& check) {
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
     if (opt.filesFrom) opt.files = ReadFileList(*opt.filesFrom, report, failed);
-    FileWalk walk(opt, report, failed);
-    const int status = StripFiles(opt, setup, walk, report);
+    int status;
+    if (opt.records != RecordFormat::None) {
+      status = StripRecords(opt, setup, report);
+    } else {
+      FileWalk walk(opt, report, failed);
+      status = StripFiles(opt, setup, walk, report);
+    }
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

@@ -56,6 +56,12 @@ constexpr const char* kUsage =
     "                          the input's first line break, LF when it has none\n"
     "  -u, --unbuffered        write each output line at once (the output of each\n"
     "                          FILE is written when it ends, also into a pipe)\n"
+    "      --records=nul|jsonl  read many documents from each FILE as records:\n"
+    "                          nul: separated by NUL bytes, each result followed\n"
+    "                          by NUL; jsonl: one JSON object a line, its\n"
+    "                          --json-field stripped, all else as it came\n"
+    "      --json-field=NAME   with --records=jsonl: the string field to strip\n"
+    "                          (default html)\n"
     "  -s, --setup=FILE        load the lists from the tag setup FILE\n"
     "      --no-setup          do not load the default setup\n"
     "      --remove=NAME       add NAME to the Remove list (repeatable; may be\n"
@@ -116,7 +122,9 @@ enum LongOnly {
   kAllowOwnerChange,
   kExclude,
   kExcludeDir,
-  kFilesFrom
+  kFilesFrom,
+  kRecords,
+  kJsonField
 };
 
 constexpr option kOptions[] = {
@@ -149,6 +157,8 @@ constexpr option kOptions[] = {
     {"unbuffered", no_argument, nullptr, 'u'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kShowVersion},
+    {"records", required_argument, nullptr, kRecords},
+    {"json-field", required_argument, nullptr, kJsonField},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -224,7 +234,7 @@ void SetOnce(std::optional<std::string>& slot, const char* option, const char* v
 }
 
 // Options that mean nothing in the company they are in.
-void CheckCombination(const Options& opt, bool backupGiven) {
+void CheckCombination(const Options& opt, bool backupGiven, bool jsonFieldGiven) {
   if (opt.setup && opt.noSetup) throw UsageError{"options '--setup' and '--no-setup' exclude each other"};
   if (opt.inPlace && opt.check) throw UsageError{"options '--in-place' and '--check' exclude each other"};
   if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
@@ -234,12 +244,20 @@ void CheckCombination(const Options& opt, bool backupGiven) {
   if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
   if (opt.attributes && !opt.harvest) throw UsageError{"option '--attributes' needs '--harvest'"};
   if (opt.nullEnds && !opt.check) throw UsageError{"option '--null' needs '--check'"};
+  if (jsonFieldGiven && opt.records != RecordFormat::JsonLines)
+    throw UsageError{"option '--json-field' needs '--records=jsonl'"};
+  // Records are written to standard output: there is no file to convert or check.
+  if (opt.records != RecordFormat::None) {
+    if (opt.inPlace) throw UsageError{"options '--records' and '--in-place' exclude each other"};
+    if (opt.check) throw UsageError{"options '--records' and '--check' exclude each other"};
+    if (opt.recursive) throw UsageError{"options '--records' and '--recursive' exclude each other"};
+  }
 }
 }  // namespace
 
 std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options opt;
-  bool backupGiven = false, allowGiven = false;
+  bool backupGiven = false, allowGiven = false, jsonFieldGiven = false;
   std::optional<std::string> backupControl, suffix;
   // getopt's own messages name the program as argv[0] does.
   char name[] = "ombrix-strip";
@@ -348,11 +366,20 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
         case kSaveSetup:
           SetOnce(opt.saveSetup, "save-setup", optarg);
           break;
+        case kRecords: {
+          constexpr RecordFormat kFormats[] = {RecordFormat::Nul, RecordFormat::JsonLines};
+          opt.records = kFormats[Choice("records", optarg, {"nul", "jsonl"})];
+          break;
+        }
+        case kJsonField:
+          opt.jsonField = optarg;
+          jsonFieldGiven = true;
+          break;
         default:
           throw UsageError{};  // getopt has said what is wrong
       }
     }
-    CheckCombination(opt, backupGiven);
+    CheckCombination(opt, backupGiven, jsonFieldGiven);
     if (backupGiven) {
       // As cp does: a --backup without its word takes $VERSION_CONTROL,
       // else "existing"; simple backups end with $SIMPLE_BACKUP_SUFFIX or ~.

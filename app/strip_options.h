@@ -14,6 +14,13 @@ namespace ombrix::strip {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// --records: how standard input and the operands hold many documents.
+enum class RecordFormat {
+  None,       // each FILE is one document
+  Nul,        // documents separated by NUL bytes
+  JsonLines,  // a JSON object a line, the document in one of its string fields
+};
+
 // The exit status of a --check that could not read or check every file, so
 // that a script can tell it from "some file would change" (1).
 inline constexpr int kCheckTrouble = 2;
@@ -40,6 +47,8 @@ struct Options {
   // --keep-attr=TAG:NAME,NAME: a tag and the attributes it keeps, in order.
   std::vector<std::pair<std::string, std::vector<std::string>>> keepAttributes;
   Verbosity verbosity = Verbosity::Normal;
+  RecordFormat records = RecordFormat::None;
+  std::string jsonField = "html";  // with --records=jsonl: the field stripped
 };
 
 // Reads the command line by the GNU rules (bundled short options, long ones

@@ -7,9 +7,10 @@ BUILD="$ROOT/build"
 # The build, the tests and their checks: packaging tools for the .deb checks
 # (bash-completion to try the installed completion), a
 # second monospace font so the editor's font is tested beyond the default one,
-# clang with its runtime for the fuzz targets, uchardet for guessing encodings.
+# clang with its runtime for the fuzz targets, uchardet for guessing encodings,
+# simdjson for JSON Lines records.
 PACKAGES=(cmake g++ ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
-  libuchardet-dev fonts-noto-mono clang libclang-rt-14-dev
+  libuchardet-dev libsimdjson-dev fonts-noto-mono clang libclang-rt-14-dev
   dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion)
 
 missing=()

@@ -53,6 +53,13 @@ TEST(StripOptions, BundlesAbbreviationsAndValuesInEitherForm) {
   EXPECT_EQ(defaults.jobs, 0u);
   EXPECT_TRUE(defaults.lineBreak.empty());
   EXPECT_EQ(defaults.files, Words{"-"});
+  EXPECT_EQ(defaults.records, RecordFormat::None);
+  EXPECT_EQ(defaults.jsonField, "html");
+
+  const Options records = Parsed({"--reco=jsonl", "--json=body"});
+  EXPECT_EQ(records.records, RecordFormat::JsonLines);
+  EXPECT_EQ(records.jsonField, "body");
+  EXPECT_EQ(Parsed({"--records", "nul"}).records, RecordFormat::Nul);
 }
 
 // The backup controls of cp, mv and install, their abbreviations and the
@@ -118,6 +125,12 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--jobs=0"},
       {"--eol=cr"},
       {"--lf"},
+      {"--records=xml"},
+      {"--json-field=body"},  // without --records=jsonl
+      {"--records=nul", "--json-field=body"},
+      {"--records=nul", "-i", "x"},  // records go to standard output
+      {"--records=jsonl", "--check"},
+      {"--records=nul", "-r", "x"},
   };
   for (const auto& args : refused) {
     const auto result = Parse(args);
@@ -130,6 +143,9 @@ TEST(StripOptions, HelpAndVersionEndTheRun) {
   std::string printed;
   EXPECT_EQ(std::get<int>(Parse({"-h", "--bogus"}, &printed)), 0);
   EXPECT_NE(printed.find("Usage: ombrix-strip [OPTION]... [FILE]..."), std::string::npos);
+  // One screen of a terminal of 80 columns, without wrapping.
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(std::get<int>(Parse({"--vers"}, &printed)), 0);
   EXPECT_EQ(printed.rfind("ombrix-strip ", 0), 0u);
 }
