@@ -25,11 +25,11 @@ constexpr std::size_t kChunk = 256 * 1024;
 // strips a file, with a pass of its own, so nothing carries over from the
 // record before.
 template <typename Write>
-void StripRecord(LineReader::Source source, std::size_t chunk, const TagSetup& setup, TagSet& removeSet,
+void StripRecord(LineReader::Source source, std::size_t chunk, const TagSetup& setup,
                  std::string_view lineBreak, Write&& write) {
   LineReader reader(std::move(source), false, chunk);
   PassObserver quiet;
-  StripStream(reader, setup, removeSet, quiet, lineBreak, write);
+  StripStream(reader, setup, quiet, lineBreak, write);
 }
 
 // `text` as a JSON string, quotes included. Bytes from 0x80 up pass as they
@@ -217,7 +217,7 @@ const std::string& JsonRecordStripper::Strip(std::string_view line) {
           html.remove_prefix(n);
           return n;
         },
-        std::clamp<std::size_t>(html.size(), 16, kChunk), setup_, removeSet_, lineBreak_,
+        std::clamp<std::size_t>(html.size(), 16, kChunk), setup_, lineBreak_,
         [this](std::string_view bytes) { text_.append(bytes); });
     result_.append(line, copied, start - copied);
     AppendJsonString(text_, result_);
@@ -254,7 +254,6 @@ int StripRecords(const Options& opt, const TagSetup& setup, Reporter& report) {
   };
   const bool json = opt.records == RecordFormat::JsonLines;
   JsonRecordStripper stripper(setup, opt.jsonField, opt.lineBreak);
-  TagSet removeSet;
   std::string line;
   int status = 0;
   try {
@@ -280,7 +279,7 @@ int StripRecords(const Options& opt, const TagSetup& setup, Reporter& report) {
             // Drop list open is written up to it, and reported.
             try {
               StripRecord([&records](char* buf, std::size_t cap) { return records.Read(buf, cap); }, 64 * 1024, setup,
-                          removeSet, opt.lineBreak, write);
+                          opt.lineBreak, write);
             } catch (const UnclosedElement& e) {
               RecordFailed(report, file, ": record " + std::to_string(number), e);
               failed = true;

@@ -62,7 +62,6 @@ class JsonRecordStripper {
   const std::string field_;
   const std::string_view lineBreak_;
   std::unique_ptr<Parsers> parsers_;
-  TagSet removeSet_;
   std::string padded_, text_, result_;
 };
 
