@@ -80,21 +80,6 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) noexcept {
   }
 }
 
-// The first byte in [p, end) equal to a, b or c; end when there is none.
-inline const char* FindAnyOf3(const char* p, const char* end, char a, char b, char c) noexcept {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-  for (; end - p >= 16; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
-    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(static_cast<unsigned>(bits));
-  }
-#endif
-  for (; p != end; ++p)
-    if (*p == a || *p == b || *p == c) return p;
-  return end;
-}
-
 // How many readable bytes the searches that read whole blocks need after
 // the end of their range. They load whole blocks past the end instead of
 // finishing byte by byte, which matters for short lines.

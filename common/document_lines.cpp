@@ -77,19 +77,14 @@ bool TakeLine(std::string_view& rest, std::string_view& line) noexcept {
   if (rest.empty()) return false;
   const char* p = rest.data();
   const char* end = p + rest.size();
-  // Eight bytes at a time while none of them can be a CR or an LF: lines
-  // are short, and this beats setting up a sixteen-byte search per line.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  auto hasByte = [](std::uint64_t word, std::uint64_t pattern) {
-    const std::uint64_t x = word ^ pattern;
-    return ((x - kOnes) & ~x & kHighs) != 0;
-  };
   const char* stop = p;
-  while (end - stop >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, stop, 8);
-    if (hasByte(word, kOnes * '\n') || hasByte(word, kOnes * '\r')) break;
-    stop += 8;
+  while (end - stop >= 64) {
+    const BreakBits bits = FindBreaks64(stop);
+    if (const std::uint64_t any = bits.lf | bits.cr) {
+      stop += std::countr_zero(any);
+      break;
+    }
+    stop += 64;
   }
   while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
   line = std::string_view(p, static_cast<std::size_t>(stop - p));
@@ -100,13 +95,18 @@ bool TakeLine(std::string_view& rest, std::string_view& line) noexcept {
 
 // Every LF and every CR not followed by an LF ends a line; the last byte is
 // either a break or part of a last line without one, so one more either way.
-// A loop the compiler can turn into vector code.
 std::size_t CountLines(std::string_view text) noexcept {
   const char* t = text.data();
   const std::size_t size = text.size();
   if (size == 0) return 0;
-  std::size_t breaks = 0;
-  for (std::size_t i = 0; i + 1 < size; ++i) breaks += (t[i] == '\n') | ((t[i] == '\r') & (t[i + 1] != '\n'));
+  std::size_t breaks = 0, i = 0;
+  // Blocks of 64 whose next byte is readable: a CR counts unless an LF follows.
+  for (; i + 64 < size; i += 64) {
+    const BreakBits bits = FindBreaks64(t + i);
+    const std::uint64_t lfNext = (bits.lf >> 1) | (static_cast<std::uint64_t>(t[i + 64] == '\n') << 63);
+    breaks += static_cast<std::size_t>(std::popcount(bits.lf) + std::popcount(bits.cr & ~lfNext));
+  }
+  for (; i + 1 < size; ++i) breaks += (t[i] == '\n') | ((t[i] == '\r') & (t[i + 1] != '\n'));
   return breaks + 1;
 }
 
@@ -116,18 +116,6 @@ std::vector<std::string> SplitLines(std::string_view text, bool nulEndsText) {
   std::string_view line;
   while (TakeLine(text, line)) lines.emplace_back(line);
   return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak) {
-  std::size_t total = 0;
-  for (const auto& l : lines) total += l.size() + lineBreak.size();
-  std::string out;
-  out.reserve(total);
-  for (const auto& l : lines) {
-    out += l;
-    out += lineBreak;
-  }
-  return out;
 }
 
 }  // namespace ombrix

@@ -13,6 +13,30 @@
 
 namespace ombrix {
 
+// The CR and LF bytes of the 64 bytes at w, bit k for byte k: the one
+// search for line breaks that the reader, the in-memory splitter and the
+// line count share.
+struct BreakBits {
+  std::uint64_t lf = 0, cr = 0;
+};
+inline BreakBits FindBreaks64(const char* w) noexcept {
+  BreakBits bits;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (std::size_t k = 0; k < 64; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
+    bits.lf |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))) << k;
+    bits.cr |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr)))) << k;
+  }
+#else
+  for (std::size_t k = 0; k < 64; ++k) {
+    bits.lf |= static_cast<std::uint64_t>(w[k] == '\n') << k;
+    bits.cr |= static_cast<std::uint64_t>(w[k] == '\r') << k;
+  }
+#endif
+  return bits;
+}
+
 // Gives the next document line, or false at the end; the line stays valid
 // until the next call.
 using LineSource = std::function<bool(std::string_view& line)>;
@@ -71,18 +95,8 @@ class LineReader {
   // bytes in [begin_, end_), bit k for byte window_ + k.
   void NextWindow() noexcept {
     window_ = scanned_;
-    const char* w = buf_.data() + window_;
-    std::uint64_t bits = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (std::size_t k = 0; k < kWindow; k += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
-      const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr));
-      bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << k;
-    }
-#else
-    for (std::size_t k = 0; k < kWindow; ++k) bits |= static_cast<std::uint64_t>(w[k] == '\n' || w[k] == '\r') << k;
-#endif
+    const BreakBits found = FindBreaks64(buf_.data() + window_);
+    std::uint64_t bits = found.lf | found.cr;
     if (begin_ > window_) bits &= ~std::uint64_t{0} << (begin_ - window_);
     if (end_ - window_ < kWindow) bits &= (std::uint64_t{1} << (end_ - window_)) - 1;
     breaks_ = bits;
@@ -129,8 +143,5 @@ bool TakeLine(std::string_view& rest, std::string_view& line) noexcept;
 std::size_t CountLines(std::string_view text) noexcept;
 
 std::vector<std::string> SplitLines(std::string_view text, bool nulEndsText = false);
-
-// Each line followed by `lineBreak`, the last line included.
-std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak = "\r\n");
 
 }  // namespace ombrix

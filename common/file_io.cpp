@@ -23,7 +23,20 @@
 
 namespace ombrix {
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+namespace {
+// strerror_r comes in two kinds: GNU's returns the text, POSIX's fills the buffer.
+[[maybe_unused]] const char* ErrorTextOf(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* ErrorTextOf(int failed, const char* buffer) {
+  return failed == 0 ? buffer : "Unknown error";
+}
+}  // namespace
+
+// Worker threads report errors too: strerror's buffer is shared, strerror_r's
+// is the caller's.
+std::string ErrnoText(int err) {
+  char buffer[256];
+  return ErrorTextOf(strerror_r(err, buffer, sizeof buffer), buffer);
+}
 
 bool FileExists(const std::string& path) {
   struct stat st {};

@@ -30,8 +30,6 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext) {
 
 std::string ExtractFileName(std::string_view name) { return std::string(name.substr(NameStart(name))); }
 
-std::string ExtractFilePath(std::string_view name) { return std::string(name.substr(0, NameStart(name))); }
-
 std::string BareName(std::string_view name) {
   const std::size_t start = NameStart(name);
   return std::string(name.substr(start, ExtStart(name) - start));

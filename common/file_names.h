@@ -17,8 +17,6 @@ std::string ExtractFileExt(std::string_view name);
 std::string ChangeFileExt(std::string_view name, std::string_view ext);
 // The part after the last delimiter.
 std::string ExtractFileName(std::string_view name);
-// The part up to and including the last delimiter.
-std::string ExtractFilePath(std::string_view name);
 // The name without folder, less its extension.
 std::string BareName(std::string_view name);
 

@@ -7,7 +7,7 @@
 namespace ombrix {
 
 // A tag setup as a plain value: the Keep, Remove and Empty lists, each in
-// the case-insensitive order a list box keeps (InsertSorted, tag_set.h), and the
+// the case-insensitive order a list box keeps (SortAsList, tag_set.h), and the
 // "&nbsp;" option of the strip pass, which setup files do not store. Passes
 // and conversions take it by value or const reference, so any number of them
 // may run at once.

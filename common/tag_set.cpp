@@ -45,32 +45,22 @@ void TagSet::Clear() noexcept {
   arrived_.clear();
 }
 
-const std::vector<std::string>& TagSet::Names() const {
-  if (!arrived_.empty()) SortIn();
-  return names_;
-}
-
-void TagSet::SortIn() const {
-  const std::size_t held = names_.size();
-  names_.reserve(held + arrived_.size());
-  for (auto it = arrived_.begin(); it != arrived_.end();) {
-    auto node = arrived_.extract(it++);
-    names_.push_back(std::move(node.value()));
-  }
-  const auto middle = names_.begin() + static_cast<std::ptrdiff_t>(held);
-  std::sort(middle, names_.end(), [](const std::string& a, const std::string& b) { return Less(a, b); });
-  std::inplace_merge(names_.begin(), middle, names_.end(),
-                     [](const std::string& a, const std::string& b) { return Less(a, b); });
+std::vector<std::string> TagSet::Names() const {
+  std::vector<std::string> names;
+  names.reserve(names_.size() + arrived_.size());
+  names.assign(names_.begin(), names_.end());
+  names.insert(names.end(), arrived_.begin(), arrived_.end());
+  const auto middle = names.begin() + static_cast<std::ptrdiff_t>(names_.size());
+  const auto less = [](const std::string& a, const std::string& b) { return Less(a, b); };
+  std::sort(middle, names.end(), less);
+  std::inplace_merge(names.begin(), middle, names.end(), less);
+  return names;
 }
 
 std::size_t SortedInsertPosition(const std::vector<std::string>& items, std::string_view text) {
   auto it = std::upper_bound(items.begin(), items.end(), text,
                              [](std::string_view a, const std::string& b) { return Less(a, b); });
   return static_cast<std::size_t>(it - items.begin());
-}
-
-void InsertSorted(std::vector<std::string>& items, std::string_view text) {
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(SortedInsertPosition(items, text)), std::string(text));
 }
 
 void SortAsList(std::vector<std::string>& items) {

@@ -106,10 +106,5 @@ TEST(DocumentLines, NulEndsTheTextWhenAsked) {
   EXPECT_EQ(ReadInSteps(text, 1, 16, true), (Lines{"ab", "c"}));
 }
 
-TEST(DocumentLines, JoinEndsEveryLineWithTheBreak) {
-  EXPECT_EQ(JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(JoinLines({}), "");
-}
-
 }  // namespace
 }  // namespace ombrix

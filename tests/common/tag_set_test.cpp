@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "common/text.h"
 
@@ -38,6 +40,28 @@ TEST(TagSet, NamesInAnyOrderComeOutAsIfEachWereSortedIn) {
     }
     EXPECT_TRUE(set.Contains(name));
   }
+  EXPECT_EQ(set.size(), expected.size());
+}
+
+// Reading leaves the set as it is, so threads may read one set at once.
+TEST(TagSet, ThreadsReadOneSetAtOnce) {
+  TagSet set;
+  std::vector<std::string> expected;
+  for (int i = 3000; i > 0; --i) set.Add("n" + std::to_string(i));
+  for (int i = 1; i <= 3000; ++i) expected.push_back("n" + std::to_string(i));
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  const TagSet& shared = set;
+  std::atomic<int> wrong{0};
+  {
+    std::vector<std::jthread> readers;
+    for (int t = 0; t < 4; ++t)
+      readers.emplace_back([&] {
+        for (int k = 0; k < 20; ++k)
+          if (shared.Names() != expected) ++wrong;
+      });
+  }
+  EXPECT_EQ(wrong, 0);
   EXPECT_EQ(set.size(), expected.size());
 }
 

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (count != whole.size()) std::abort();
   // Joined again with the break each line had, nothing but breaks may differ.
-  std::string joined = ombrix::JoinLines(whole, "\n");
+  std::string joined;
+  for (const auto& l : whole) joined += l;
   std::string plain = nulEndsText ? text.substr(0, text.find('\0')) : text;
   plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '\r' || c == '\n'; }), plain.end());
-  joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
   if (joined != plain) std::abort();
   return 0;
 }

@@ -17,6 +17,12 @@ namespace {
 using namespace std::string_literals;
 using Names = std::vector<std::string>;
 
+std::string Joined(const Names& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
 class CollectTagsTest : public test::TempDirTest {
  protected:
   // Harvests `bytes` written to a file and returns the names collected.
@@ -39,7 +45,7 @@ void PrintTo(const HarvestCase& c, std::ostream* os) { *os << ::testing::PrintTo
 class HarvestTable : public CollectTagsTest, public ::testing::WithParamInterface<HarvestCase> {};
 
 TEST_P(HarvestTable, CollectsTheNamesOfTheFile) {
-  Names got = Harvest(JoinLines(GetParam().lines));
+  Names got = Harvest(Joined(GetParam().lines));
   Names want = GetParam().names;
   std::ranges::sort(got);
   std::ranges::sort(want);
@@ -83,7 +89,7 @@ TEST_F(CollectTagsTest, StartsFromTheThreeLists) {
 
 TEST_F(CollectTagsTest, ReportsProgressAndYieldsEveryHundredLines) {
   Names lines(250, "<p>");
-  Harvest(JoinLines(lines));
+  Harvest(Joined(lines));
   EXPECT_EQ(observer.statusTexts, Names{"Total Lines : 250"});
   ASSERT_EQ(observer.linesDone.size(), 250u);
   EXPECT_EQ(observer.linesDone.front(), 1u);
@@ -102,7 +108,7 @@ TEST_F(CollectTagsTest, StopInTheYieldEndsAfterTheNextLine) {
   Names lines;
   for (int i = 1; i <= 1000; ++i) lines.push_back("<t" + std::to_string(i) + ">");
   observer.onYield = [](test::RecordingObserver& o) { o.stop = true; };
-  const Names got = Harvest(JoinLines(lines));
+  const Names got = Harvest(Joined(lines));
   EXPECT_EQ(got.size(), 101u);
   EXPECT_TRUE(std::ranges::find(got, "T101") != got.end());
   EXPECT_EQ(observer.yields, 1);
