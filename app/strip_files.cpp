@@ -72,6 +72,11 @@ void FileWalk::Enter(const std::string& path, const std::string& name) {
     failed_ = true;
   };
   if (fd < 0) return fail(errno);
+  struct stat st {};
+  if (skipped_ && ::fstat(fd, &st) == 0 && st.st_dev == skipped_->first && st.st_ino == skipped_->second) {
+    ::close(fd);
+    return;
+  }
   const int listed = ::dup(fd);
   DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
   if (!dir) {
@@ -91,6 +96,11 @@ void FileWalk::Enter(const std::string& path, const std::string& name) {
   ::closedir(dir);
   std::sort(level.entries.begin(), level.entries.end());
   levels_.push_back(std::move(level));
+}
+
+void FileWalk::Skip(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) skipped_.emplace(st.st_dev, st.st_ino);
 }
 
 std::optional<BatchFile> FileWalk::Next() {

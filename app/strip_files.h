@@ -30,6 +30,9 @@ class FileWalk {
   FileWalk& operator=(const FileWalk&) = delete;
 
   std::optional<BatchFile> Next();
+  // The directory `path` and all below it are passed by (an output
+  // directory inside a walked one).
+  void Skip(const std::string& path);
 
  private:
   struct Level;
@@ -43,6 +46,7 @@ class FileWalk {
   std::size_t operand_ = 0;
   std::size_t root_ = 0;  // length of the operand being walked
   std::vector<Level> levels_;
+  std::optional<std::pair<unsigned long long, unsigned long long>> skipped_;  // device, inode
 };
 
 // All the files a walk hands out, in order.

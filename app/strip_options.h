@@ -38,9 +38,10 @@ struct Options {
   std::optional<std::string> filesFrom;            // --files0-from: the FILEs, NUL-separated
   unsigned jobs = 0;                               // 0: one per core
   bool check = false;
-  bool nullEnds = false;       // -Z: names listed end with NUL, unquoted
-  bool unbuffered = false;     // -u: every output line is written at once
-  std::string_view lineBreak;  // empty: each input's own
+  std::optional<std::string> outputDir;  // each stripped file goes below it
+  bool nullEnds = false;                 // -Z: names listed end with NUL, unquoted
+  bool unbuffered = false;               // -u: every output line is written at once
+  std::string_view lineBreak;            // empty: each input's own
   std::optional<std::string> setup, harvest, saveSetup;
   bool noSetup = false, nbsp = false, count = false, attributes = false;
   std::vector<std::string> remove, empty, drop;

@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "common/error.h"
 #include "common/file_io.h"
@@ -64,12 +67,13 @@ class StreamInput {
   // Refuses, as cat does, to copy a file onto its own end: the output would
   // grow as fast as it is read. A file already read to its end, or emptied by
   // the shell's ">", is no such danger.
-  void RefuseIfOutput(const struct stat& output) const {
+  // `whole`: the output would replace the input, however much is read.
+  void RefuseIfOutput(const struct stat& output, bool whole = false) const {
     struct stat st {};
     if (!S_ISREG(output.st_mode) || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
     if (st.st_dev != output.st_dev || st.st_ino != output.st_ino) return;
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
+    if (whole || at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
   }
 
  private:
@@ -172,40 +176,106 @@ void Report(Reporter& report, const std::string& file, const FileResult& result)
   }
 }
 
-unsigned Threads(const Options& opt, std::size_t files) {
-  const unsigned jobs = opt.jobs != 0 ? opt.jobs : AvailableCores();
-  return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, std::max(jobs, 1u)));
+unsigned Threads(const Options& opt) { return opt.jobs != 0 ? opt.jobs : AvailableCores(); }
+
+// Runs `work` on each file the walk hands out, on the threads the options
+// allow, and passes each file with its result to `done` in the walk's
+// order. Holds only the files under way or done ahead of their turn.
+void ForEachFile(const Options& opt, FileWalk& walk, const std::function<FileOutcome(const BatchFile&)>& work,
+                 const std::function<void(const std::string&, const FileResult&)>& done) {
+  std::mutex takeMutex, resultsMutex;
+  std::size_t taken = 0;
+  std::unordered_map<std::size_t, std::pair<std::string, FileResult>> results;
+  InOrder inOrder([&](std::size_t i) {
+    std::unordered_map<std::size_t, std::pair<std::string, FileResult>>::node_type entry;
+    {
+      std::lock_guard lock(resultsMutex);
+      entry = results.extract(i);
+    }
+    done(entry.mapped().first, entry.mapped().second);
+  });
+  RunOnThreads(Threads(opt), [&] {
+    for (;;) {
+      std::optional<BatchFile> file;
+      std::size_t i = 0;
+      {
+        std::lock_guard lock(takeMutex);
+        if (!(file = walk.Next())) return;
+        i = taken++;
+      }
+      FileResult result;
+      try {
+        result.outcome = work(*file);
+      } catch (...) {
+        result.error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(resultsMutex);
+        results.emplace(i, std::make_pair(std::move(file->name), std::move(result)));
+      }
+      inOrder.Done(i);
+    }
+  });
 }
 
-int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  std::vector<FileResult> results(files.size());
+int CheckFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
   bool dirty = false, unchecked = false;
-  InOrder inOrder([&](std::size_t i) {
-    unchecked = unchecked || results[i].error;
-    if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) {
-      dirty = true;
-      // -Z lists the names as they are, for xargs -0; else one a line,
-      // quoted when a name could be misread.
-      if (opt.nullEnds)
-        std::cout << files[i] << '\0';
-      else
-        std::cout << QuotedName(files[i]) << '\n';
-    }
-    Report(report, files[i], results[i]);
-  });
-  JobQueue queue(files.size());
-  RunOnThreads(Threads(opt, files.size()), [&] {
-    while (const auto i = queue.Next()) {
-      try {
-        results[*i].outcome = CheckFile(files[*i], opt, setup);
-      } catch (...) {
-        results[*i].error = std::current_exception();
-      }
-      inOrder.Done(*i);
-    }
-  });
+  ForEachFile(
+      opt, walk,
+      [&](const BatchFile& file) { return CheckFile(file.name, opt, setup); },
+      [&](const std::string& file, const FileResult& result) {
+        unchecked = unchecked || result.error;
+        if (!result.error && result.outcome == FileOutcome::WouldChange) {
+          dirty = true;
+          // -Z lists the names as they are, for xargs -0; else one a line,
+          // quoted when a name could be misread.
+          if (opt.nullEnds)
+            std::cout << file << '\0';
+          else
+            std::cout << QuotedName(file) << '\n';
+        }
+        Report(report, file, result);
+      });
   std::cout.flush();
   return unchecked ? kCheckTrouble : dirty ? 1 : 0;
+}
+
+// Where --output-dir puts a file: at its path below the operand it was
+// found under, or, for an operand, under its own name.
+std::string OutputName(const std::string& folder, const BatchFile& file) {
+  std::string below = file.walkedFrom > 0 ? file.name.substr(file.walkedFrom) : NameOf(file.name);
+  below.erase(0, below.find_first_not_of('/'));
+  return (folder.ends_with('/') ? folder : folder + '/') + below;
+}
+
+FileOutcome WriteBeside(const Options& opt, const TagSetup& setup, const BatchFile& file) {
+  if (file.name == kStandardInput) throw Error("standard input has no name to write under the output directory");
+  const StreamInput input(file.name);
+  const std::string target = OutputName(*opt.outputDir, file);
+  struct stat st {};
+  // The input is never changed: not through a name in the output directory
+  // that is the input itself or a link to it.
+  if (::stat(target.c_str(), &st) == 0) input.RefuseIfOutput(st, true);
+  MakeFolders(FolderOf(target), target);
+  AtomicFileWriter out(target);
+  LineReader reader(input.Source());
+  PassObserver quiet;
+  StripStream(reader, setup, quiet, opt.lineBreak, [&](std::string_view bytes) { out.Write(bytes); });
+  out.Commit();
+  return FileOutcome::Stripped;
+}
+
+int WriteToFolder(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  MakeFolders(*opt.outputDir, *opt.outputDir);
+  walk.Skip(*opt.outputDir);
+  bool failed = false;
+  ForEachFile(
+      opt, walk, [&](const BatchFile& file) { return WriteBeside(opt, setup, file); },
+      [&](const std::string& file, const FileResult& result) {
+        failed = failed || result.error;
+        Report(report, file, result);
+      });
+  return failed ? 1 : 0;
 }
 
 // Tells the reporter, in the files' order, what became of each file.
@@ -238,7 +308,7 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, FileWalk& walk, Re
   settings.backupSuffix = opt.backupSuffix;
   settings.allowOwnerChange = opt.allowOwnerChange;
   settings.lineBreak = opt.lineBreak;
-  settings.threads = opt.jobs != 0 ? opt.jobs : AvailableCores();
+  settings.threads = Threads(opt);
   settings.dashIsStandardInput = true;
   ReportOutcomes outcomes(report);
   ConvertFiles([&] { return walk.Next(); }, setup, settings, outcomes);
@@ -248,9 +318,10 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, FileWalk& walk, Re
 
 int StripFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
   if (opt.inPlace) return ConvertInPlace(opt, setup, walk, report);
+  if (opt.check) return CheckFiles(opt, setup, walk, report);
+  if (opt.outputDir) return WriteToFolder(opt, setup, walk, report);
   std::vector<std::string> files;
   while (auto file = walk.Next()) files.push_back(std::move(file->name));
-  if (opt.check) return CheckFiles(opt, setup, files, report);
   return WriteToOutput(opt, setup, files, report);
 }
 

@@ -119,6 +119,8 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--exclude=*", "x"},
       {"--exclude-dir=*", "x"},
       {"--files0-from=list", "x"},  // a list and operands
+      {"-r", "x"},                  // every page onto standard output
+      {"--output-dir=o", "--check", "x"},
       {"--files0-from=a", "--files0-from=b"},
       {"--count", "x"},  // without --harvest
       {"-j", "many"},

@@ -91,6 +91,8 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
                         {"--backup=none", "x"},
                         {"--include=*", "x"},
                         {"--files0-from=-", "x"},
+                        {"-r", "x"},
+                        {"--output-dir=o", "-i", "x"},
                         {"--count", "x"},
                         {"-Z", "x"},
                         {"--e=x"}};
@@ -101,6 +103,9 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
     EXPECT_NE(r.err.find("Try 'ombrix-strip --help'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  EXPECT_EQ(RunStripTool({"-r", "site"}).err,
+            "ombrix-strip: option '--recursive' needs '--in-place', '--check' or '--output-dir'\n"
+            "Try 'ombrix-strip --help' for more information.\n");
   const auto help = RunStripTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: ombrix-strip"), std::string::npos);
@@ -500,6 +505,44 @@ TEST_F(StripToolFiles, FilesComeFromANulSeparatedList) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "ombrix-strip: cannot open nolist for reading: No such file or directory\n");
   EXPECT_EQ(ReadBytes("-"), "<b>z</b>\n");
+}
+
+// Each page goes below the output directory at its path below its operand,
+// a file operand under its own name; the inputs stay as they are, no
+// backup is made, and an output directory inside the walked one is not
+// walked itself.
+TEST_F(StripToolFiles, OutputDirWritesBesideAndChangesNoInput) {
+  std::filesystem::create_directories(dir_ / "site" / "sub");
+  WriteBytes("site/a.html", "<b>a</b>\n");
+  WriteBytes("site/sub/c.htm", "<b>c</b>\r\n");
+  WriteBytes("site/notes.txt", "<b>n</b>\n");
+  WriteBytes("lone.html", "<b>l</b>\n");
+  std::filesystem::create_directories(dir_ / "site" / "out" / "sub");
+  WriteBytes("site/out/sub/c.htm", "stale\n");
+  const auto before = Names();
+  for (int round = 0; round < 2; ++round) {  // the second finds its own output in place
+    const auto r = Run({"-r", "--output-dir=site/out", "--remove=b", "site", "lone.html"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadBytes("site/out/a.html"), "a\n");
+    EXPECT_EQ(ReadBytes("site/out/sub/c.htm"), "c\r\n");
+    EXPECT_EQ(ReadBytes("site/out/lone.html"), "l\n");
+    EXPECT_FALSE(Exists("site/out/out"));
+    EXPECT_FALSE(Exists("site/out/notes.txt"));
+  }
+  EXPECT_EQ(ReadBytes("site/a.html"), "<b>a</b>\n");
+  EXPECT_EQ(ReadBytes("lone.html"), "<b>l</b>\n");
+  EXPECT_EQ(Names().size(), before.size() + 2);  // out/a.html and out/lone.html
+
+  // A name in the output directory that is the input itself is refused.
+  const auto same = Run({"--output-dir=.", "--remove=b", "lone.html"});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, "ombrix-strip: lone.html: input file is output file\n");
+  EXPECT_EQ(ReadBytes("lone.html"), "<b>l</b>\n");
+  // An output directory that cannot be made fails the run.
+  const auto blocked = Run({"--output-dir=lone.html/x", "--remove=b", "site/a.html"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("Not a directory"), std::string::npos) << blocked.err;
 }
 
 }  // namespace
