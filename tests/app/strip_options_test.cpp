@@ -113,7 +113,13 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"-j", "many"},
       {"--jobs=0"},
       {"--eol=cr"},
+      {"--eol=dos"},
       {"--lf"},
+      {"--bogus"},
+      {"--remove"},         // lacks its argument
+      {"--e=x"},            // --eol or --empty
+      {"--backup=simple"},  // without -i
+      {"-Z", "x"},          // without --check
   };
   for (const auto& args : refused) {
     const auto result = Parse(args);
