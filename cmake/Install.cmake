@@ -42,8 +42,13 @@ string(REGEX REPLACE "\n" "\n " OMBRIX_LICENSE_TEXT " ${license}")
 configure_file(${OMBRIX_PACKAGING_DIR}/debian/copyright.in ${OMBRIX_GENERATED_DIR}/copyright @ONLY)
 configure_file(${OMBRIX_PACKAGING_DIR}/debian/changelog.in ${OMBRIX_GENERATED_DIR}/changelog @ONLY)
 
-# Each package has its own copyright and changelog in share/doc/PACKAGE.
+# Each package has its own copyright and changelog in share/doc/PACKAGE;
+# Debian's files, so only the package build installs them.
+option(OMBRIX_DEBIAN_DOCS "Install the Debian copyright and changelog files (the package build does)" OFF)
 function(ombrix_install_package_docs component)
+  if(NOT OMBRIX_DEBIAN_DOCS)
+    return()
+  endif()
   set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${component})
   install(FILES ${OMBRIX_GENERATED_DIR}/copyright DESTINATION ${docdir} COMPONENT ${component})
   ombrix_install_compressed(${OMBRIX_GENERATED_DIR}/changelog ${docdir} ${component})
@@ -57,7 +62,7 @@ install(FILES ${OMBRIX_PACKAGING_DIR}/bash-completion/ombrix-strip
 install(FILES ${PROJECT_SOURCE_DIR}/examples/legacy.html ${PROJECT_SOURCE_DIR}/examples/legacy.tag
               ${PROJECT_SOURCE_DIR}/examples/legacy-cleanup.tag ${PROJECT_SOURCE_DIR}/examples/links-and-images.tag
               ${PROJECT_SOURCE_DIR}/examples/text-only.tag
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT ombrix-strip)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/ombrix-strip/examples COMPONENT ombrix-strip)
 ombrix_install_package_docs(ombrix-strip)
 
 if(TARGET ombrix)

@@ -4,7 +4,7 @@
 # peak memory as a filter and as an in-place converter on a 1 GB page.
 # Prints the figures; asserts nothing.
 source "$(dirname "$0")/setup-env.sh"
-configure "$BUILD"
+configure "$BUILD" -DOMBRIX_BENCH=ON
 cmake --build "$BUILD" --target ombrix-strip ombrix_bench -j "$JOBS" >/dev/null
 tool="$BUILD/ombrix-strip"
 work=$(mktemp -d)

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 mb=${1:-100}
-configure "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_BENCH=ON
+configure "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_BENCH=ON -DOMBRIX_DEV_TOOLS=ON
 cmake --build "$BUILD" --target ombrix-bench-window ombrix_bench -j "$JOBS" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -41,7 +41,7 @@ echo "ombrix: $gui_depends"
 
 echo "== installed programs"
 strip="$root/usr/bin/ombrix-strip"
-examples="$root/usr/share/doc/ombrix/examples"
+examples="$root/usr/share/doc/ombrix-strip/examples"
 line=$("$strip" --version | head -n 1) || true
 [[ $line == "ombrix-strip (Ombrix) $version" ]] || fail "ombrix-strip --version printed '$line', the package is $version"
 # No display: --version must answer before any window exists.
@@ -104,6 +104,32 @@ expect_completion "ombrix-strip -is " "folder site.tag"
 expect_completion "ombrix-strip --save-setup " "folder site.tag"
 expect_completion "ombrix-strip --eol c" "crlf"
 expect_completion "ombrix-strip --in" "--in-place --include="
+
+echo "== build flags and options"
+# The packaged programs are compiled with Debian's flags alone: no -O3 of a
+# CMake build type over them.
+commands=$(ninja -C "$BUILD" -t commands ombrix-strip)
+grep -q -- '-fstack-protector-strong' <<<"$commands" || fail "ombrix-strip is not compiled with Debian's flags"
+grep -q -- '-O3' <<<"$commands" && fail "ombrix-strip is compiled with -O3 over Debian's flags"
+[[ -z $(find "$root/usr/share/doc/ombrix" -name '*.tag' -o -name '*.html' 2>/dev/null) ]] ||
+  fail "ombrix carries examples; they belong to ombrix-strip"
+# A plain build needs neither GoogleTest nor Google Benchmark when they are
+# off, installs no Debian files, builds no developer tool, and without the
+# window no window logic.
+plain="$scratch/plain"
+if cmake -S "$ROOT" -B "$plain" -G Ninja -DOMBRIX_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null; then
+  grep -q 'copyright\|changelog' "$plain/cmake_install.cmake" && fail "a plain install installs Debian's copyright or changelog"
+  targets=$(ninja -C "$plain" -t targets all)
+  grep -q 'ombrix-screenshots\|ombrix-bench-window\|ombrix_bench' <<<"$targets" && fail "a plain build builds developer tools"
+  if cmake -S "$ROOT" -B "$plain" -DOMBRIX_GUI=OFF >/dev/null; then
+    grep -q 'libombrix_ui' <<<"$(ninja -C "$plain" -t targets all)" && fail "a build without the window builds its logic"
+  else
+    fail "configuring without the window"
+  fi
+else
+  fail "configuring with the tests off and GoogleTest and Google Benchmark hidden"
+fi
 
 echo "== lintian"
 lintian --fail-on error "${strip_deb[0]}" "${gui_deb[0]}" || fail "lintian"

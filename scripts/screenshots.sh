@@ -9,9 +9,9 @@ out=${1:-"$root/docs/images"}
 build=${BUILD_DIR:-"$root/build"}
 
 if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" >/dev/null
+  cmake -S "$root" -B "$build" -DOMBRIX_DEV_TOOLS=ON >/dev/null
 else
-  cmake -S "$root" -B "$build" -G Ninja >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DOMBRIX_DEV_TOOLS=ON >/dev/null
 fi
 cmake --build "$build" --target ombrix-screenshots
 QT_QPA_PLATFORM=offscreen "$build/ui/qt/ombrix-screenshots" "$out" "$root/examples/legacy.html" 2>/dev/null

@@ -32,3 +32,32 @@ configure() {  # configure DIR [cmake options...]
   shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 }
+
+# The main build, configured as the packages are built: for /usr, with the
+# compiler and linker flags Debian builds its own packages with (all
+# hardening; build type None, so CMake puts no -O3 over them), so that the
+# tests exercise what ships. The dates inside the packages come from the
+# last commit, so that a build can be repeated. `cmake --install` and cpack
+# install what is built and build nothing more.
+configure_main() {  # configure_main DIR [cmake options...]
+  local dir=$1
+  shift
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || date +%s)}
+  export SOURCE_DATE_EPOCH
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DOMBRIX_DEBIAN_DOCS=ON "$@" >/dev/null
+}
+
+# The clang tree with AddressSanitizer and UndefinedBehaviorSanitizer: the
+# fuzz targets, and the tests run sanitized.
+SANITIZED_BUILD="$BUILD/fuzz"
+configure_sanitized() {
+  cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DOMBRIX_FUZZ=ON -DOMBRIX_TESTS=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF >/dev/null
+}
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

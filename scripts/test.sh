@@ -1,36 +1,42 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then builds the core and its tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
-# then runs each fuzz target for 20 seconds, and builds the two .deb packages
-# and checks them as installed. Every step always runs; the script fails at
-# the end if any failed.
+# Builds everything as the packages are built and runs every test; builds
+# the two .deb packages from that build and checks them as installed; then
+# builds the core, its tests and the fuzz targets with clang's
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests there and
+# each fuzz target for 20 seconds. Every step always runs; the script fails
+# at the end if any failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
 failed=()
 
-run_half() {  # run_half NAME DIR [cmake options...]
+build_and_test() {  # build_and_test NAME DIR: builds DIR and runs its tests
   local name=$1 dir=$2
-  shift 2
-  echo "== $name"
-  if ! configure "$dir" "$@"; then
-    failed+=("$name (configure)")
-    return
-  fi
   if ! cmake --build "$dir" -j "$JOBS"; then
     failed+=("$name (build)")
-    return
+    return 1
   fi
   (cd "$dir" && ctest --output-on-failure -j "$JOBS") || failed+=("$name (tests)")
 }
 
-run_half "main build" "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
-run_half "sanitizer build" "$BUILD/sanitize" -DOMBRIX_SANITIZE=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF
+echo "== main build"
+if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON; then
+  if build_and_test "main build" "$BUILD"; then
+    echo "== packages"
+    "$ROOT/scripts/check-packages.sh" || failed+=("packages")
+  fi
+else
+  failed+=("main build (configure)")
+fi
 
-echo "== fuzz targets"
-"$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
-echo "== packages"
-"$ROOT/scripts/check-packages.sh" || failed+=("packages")
+echo "== sanitized build"
+if configure_sanitized; then
+  build_and_test "sanitized build" "$SANITIZED_BUILD"
+  echo "== fuzz targets"
+  "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
+else
+  failed+=("sanitized build (configure)")
+fi
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}" >&2

@@ -126,6 +126,7 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"-j", "many"},
       {"--jobs=0"},
       {"--eol=cr"},
+      {"--eol=dos"},
       {"--lf"},
       {"--records=xml"},
       {"--json-field=body"},  // without --records=jsonl
@@ -133,6 +134,12 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--records=nul", "-i", "x"},  // records go to standard output
       {"--records=jsonl", "--check"},
       {"--records=nul", "-r", "x"},
+      {"--output-dir=o", "-i", "x"},
+      {"--bogus"},
+      {"--remove"},         // lacks its argument
+      {"--e=x"},            // --eol or --empty
+      {"--backup=simple"},  // without -i
+      {"-Z", "x"},          // without --check
   };
   for (const auto& args : refused) {
     const auto result = Parse(args);

@@ -79,29 +79,16 @@ TEST(StripTool, UnbufferedWritesEachLineAtOnce) {
   ::waitpid(pid, &status, 0);
 }
 
+// What the option parser refuses (see StripOptions), and -i without a file,
+// reach the user as a GNU tool's usage error: status 2, the message and the
+// pointer to --help.
 TEST(StripTool, UsageErrorsExitWithTwo) {
-  const Args cases[] = {{"--bogus"},
-                        {"--remove"},
-                        {"--lf"},
-                        {"-i"},
-                        {"--eol=dos"},
-                        {"--backup=simple"},
-                        {"-j", "0"},
-                        {"--check", "-i", "x"},
-                        {"--backup=none", "x"},
-                        {"--include=*", "x"},
-                        {"--files0-from=-", "x"},
-                        {"-r", "x"},
-                        {"--output-dir=o", "-i", "x"},
-                        {"--count", "x"},
-                        {"-Z", "x"},
-                        {"--e=x"}};
-  for (const auto& args : cases) {
-    const auto r = RunStripTool(args);
-    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+  for (const char* arg : {"--bogus", "-i"}) {
+    const auto r = RunStripTool({arg});
+    EXPECT_EQ(r.status, 2) << arg;
     EXPECT_EQ(r.err.rfind("ombrix-strip: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("Try 'ombrix-strip --help'"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "") << arg;
   }
   EXPECT_EQ(RunStripTool({"-r", "site"}).err,
             "ombrix-strip: option '--recursive' needs '--in-place', '--check' or '--output-dir'\n"
@@ -308,6 +295,27 @@ TEST_F(StripToolFiles, JobsConvertLikeOneJobAndReportInOrder) {
             std::distance(std::filesystem::directory_iterator(dir_ / "two"), {}));
 }
 
+// --check names the files that would change in the operands' order, on any
+// number of threads, so that its list can be compared or piped.
+TEST_F(StripToolFiles, CheckListsInTheOperandsOrderOnAnyNumberOfThreads) {
+  std::vector<std::string> args{"--check", "--remove", "b"};
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    // Names not in sorted order, every third page clean.
+    const std::string name = "p" + std::to_string((i * 37) % 200) + ".html";
+    WriteBytes(name, i % 3 ? "<b>x</b>\n" : "clean\n");
+    args.push_back(name);
+    if (i % 3) expected += name + "\n";
+  }
+  for (const char* jobs : {"-j1", "-j2", "-j4"}) {
+    std::vector<std::string> withJobs = args;
+    withJobs.insert(withJobs.begin(), jobs);
+    const auto r = Run(withJobs);
+    EXPECT_EQ(r.status, 1) << jobs << ": " << r.err;
+    EXPECT_EQ(r.out, expected) << jobs;
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #else
@@ -422,8 +430,16 @@ TEST_F(StripToolFiles, AnInputThatIsTheOutputIsRefused) {
 TEST_F(StripToolFiles, AFullStandardOutputIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WriteBytes("dirty.html", "<b>x</b>\n");
-  const std::pair<std::string, int> cases[] = {
-      {"--help", 1}, {"--version", 1}, {"--no-setup --remove b --check dirty.html", 2}, {"--no-setup dirty.html", 1}};
+  // A page larger than any buffer fails while it is written, not at exit.
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "<b>line</b> " + std::to_string(i) + "\n";
+  WriteBytes("big.html", big);
+  const std::pair<std::string, int> cases[] = {{"--help", 1},
+                                               {"--version", 1},
+                                               {"--no-setup --remove b --check dirty.html", 2},
+                                               {"--no-setup dirty.html", 1},
+                                               {"--no-setup --remove b big.html dirty.html", 1},
+                                               {"--no-setup --remove b - <big.html", 1}};
   for (const auto& [args, status] : cases) {
     EXPECT_EQ(StripToolFiles_Shell(dir_, "\"$S\" " + args + " >/dev/full 2>err"), status) << args;
     EXPECT_EQ(ReadBytes("err").rfind("ombrix-strip: write error", 0), 0u) << args << ": " << ReadBytes("err");

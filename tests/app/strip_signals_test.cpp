@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -24,12 +25,18 @@ constexpr const char* kNew = "old\n";
 class StripSignals : public test::TempDirTest {
  protected:
   // Starts `ombrix-strip -i` on a folder of pages, with the signals' usual
-  // handling whatever this test was started with.
-  pid_t Start() {
+  // handling whatever this test was started with, and `extra` added to the
+  // environment.
+  pid_t Start(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args{OMBRIX_STRIP_EXE, "--no-setup", "-i", "-r", "-j2", "--remove", "b", Path("site")};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env(extra);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t usual;
@@ -38,23 +45,19 @@ class StripSignals : public test::TempDirTest {
     posix_spawnattr_setsigdefault(&attr, &usual);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), envp.data()), 0);
     posix_spawnattr_destroy(&attr);
     return pid;
   }
-};
 
-// Stopped at any moment, a run leaves every page whole, old or new, every
-// backup the old text, and no helper file; it ends as the signal would
-// have ended it. The signals come spread over the time a whole run takes.
-TEST_F(StripSignals, AStopLeavesEveryFileWholeAndNoHelperFile) {
-  const auto fresh = [&] {
+  void Fresh(int pages) {
     std::filesystem::remove_all(dir_ / "site");
     std::filesystem::create_directory(dir_ / "site");
-    for (int i = 0; i < kPages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOld);
-  };
+    for (int i = 0; i < pages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOld);
+  }
+
   // How many pages are converted; fails on a page or backup that is not whole.
-  const auto inspect = [&] {
+  int Inspect() {
     int converted = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "site")) {
       const std::string name = entry.path().filename().string();
@@ -70,31 +73,47 @@ TEST_F(StripSignals, AStopLeavesEveryFileWholeAndNoHelperFile) {
       }
     }
     return converted;
-  };
+  }
+};
 
-  fresh();
-  const auto started = std::chrono::steady_clock::now();
+// Stopped at any step, a run leaves every page whole, old or new, every
+// backup the old text, and no helper file; it ends as the signal would have
+// ended it. The preloaded shim sends the signal just before the n-th write,
+// link, rename or sync of the run, for every n, so each step of each page's
+// conversion and each commit is hit.
+TEST_F(StripSignals, AStopLeavesEveryFileWholeAndNoHelperFile) {
+  constexpr int kFewPages = 20;
+  const std::string shim = std::string("LD_PRELOAD=") + OMBRIX_FAULT_SHIM;
+  const std::string under = "OMBRIX_FAULT_DIR=" + Path("site");
+  const std::string log = Path("calls.log");
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   int status = 0;
-  const pid_t whole = Start();
-  ASSERT_EQ(::waitpid(whole, &status, 0), whole);
-  const auto span = std::chrono::steady_clock::now() - started;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(inspect(), kPages);
+  int round = 0;
+  for (const char* op : {"write", "link", "rename", "fsync"}) {
+    // A whole run, the shim only counting the calls.
+    Fresh(kFewPages);
+    std::filesystem::remove(log);
+    const pid_t whole =
+        Start({shim, under, std::string("OMBRIX_FAULT_OP=") + op, "OMBRIX_FAULT_NTH=0", "OMBRIX_FAULT_LOG=" + log});
+    ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << op << ": status " << status;
+    ASSERT_EQ(Inspect(), kFewPages);
+    const std::string calls = ReadBytes("calls.log");
+    const int count = static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
+    ASSERT_GT(count, 0) << "no " << op << " in a run";
 
-  // More of them late in the run, where the new texts are moved into place.
-  const std::pair<int, int> signals[] = {{SIGTERM, 20}, {SIGINT, 40}, {SIGHUP, 60}, {SIGTERM, 75},
-                                         {SIGINT, 85},  {SIGHUP, 92}, {SIGTERM, 97}};
-  for (const auto& [signal, percent] : signals) {
-    fresh();
-    const pid_t pid = Start();
-    std::this_thread::sleep_for(span * percent / 100);
-    ::kill(pid, signal);
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << strsignal(signal) << ": status " << status;
-    const int converted = inspect();
-    std::cout << strsignal(signal) << " after " << percent << "% of a run: " << converted << " of " << kPages
-              << " pages converted\n";
+    for (int nth = 1; nth <= count; ++nth, ++round) {
+      const int signal = signals[round % std::size(signals)];
+      SCOPED_TRACE(std::string(strsignal(signal)) + " at " + op + " " + std::to_string(nth) + " of " +
+                   std::to_string(count));
+      Fresh(kFewPages);
+      const pid_t pid =
+          Start({shim, under, std::string("OMBRIX_FAULT_OP=") + op, "OMBRIX_FAULT_NTH=" + std::to_string(nth),
+                 "OMBRIX_FAULT_SIGNAL=" + std::to_string(signal)});
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+      Inspect();
+    }
   }
 }
 

@@ -78,38 +78,26 @@ harvest() {
 harvest harvest-unnamed-tag-with-many-spaces 1
 { printf '<'; head -c 3000000 /dev/zero | tr '\0' 'a'; printf ' <b x'; head -c 3000000 /dev/zero | tr '\0' 'c'; printf '>\n'; } >"$work/in"
 harvest harvest-huge-tags 2
-seq -f '<t%06g>' 200000 >"$work/in"
-harvest harvest-200000-names 200000
-
-# A setup of 100,000 entries read and written again.
-{ printf '[RemoveTags]\n'; seq 0 99999 | sed 's/.*/& =n&/'; } >"$work/big.tag"
-got=$("$tool" -s "$work/big.tag" --save-setup - | grep -c '=n')
-if [[ $got == 100000 ]]; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-  echo "case setup-of-100000-entries failed: $got entries written, expected 100000"
-fi
-
 # Harvests and setups grow linearly with their names, in whatever order the
-# names come: 200,000 distinct names, and a setup of 100,000 entries that is
-# loaded, saved and used.
-seq 200000 | shuf --random-source=<(yes) | awk '{ printf "<T%d a=1>x</T%d>\n", $1, $1 }' >"$work/in"
-got=$("$tool" --no-setup --harvest=- <"$work/in" | wc -l)
-if [[ $got == 200000 ]]; then  # an end tag's name is its start tag's
+# names come: 20,000 distinct names, and a setup of 10,000 entries that is
+# loaded, saved and used, each within a few seconds.
+seq 20000 | shuf --random-source=<(yes) | awk '{ printf "<T%d a=1>x</T%d>\n", $1, $1 }' >"$work/in"
+# (timeout ends a run that takes longer, and pipefail makes that a failure)
+if got=$(set -o pipefail && timeout 5 "$tool" --no-setup --harvest=- <"$work/in" | wc -l) &&
+  [[ $got == 20000 ]]; then  # an end tag's name is its start tag's
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
-  echo "case harvest-of-200000-names failed: $got names"
+  echo "case harvest-of-20000-names failed: $got names"
 fi
-seq 100000 | shuf --random-source=<(yes) | awk 'BEGIN { print "[RemoveTags]" } { printf "%d =N%d\r\n", NR - 1, $1 }' >"$work/big.tag"
-got=$("$tool" --setup "$work/big.tag" --save-setup=- | grep -c ' =N')
-out=$(printf '<N77777>kept</N77777> <P>\n' | "$tool" --setup "$work/big.tag" --eol=lf)
-if [[ $got == 100000 && $out == "kept <P>" ]]; then
+seq 10000 | shuf --random-source=<(yes) | awk 'BEGIN { print "[RemoveTags]" } { printf "%d =N%d\r\n", NR - 1, $1 }' >"$work/big.tag"
+if got=$(set -o pipefail && timeout 5 "$tool" --setup "$work/big.tag" --save-setup=- | grep -c ' =N') &&
+  out=$(printf '<N7777>kept</N7777> <P>\n' | timeout 5 "$tool" --setup "$work/big.tag" --eol=lf) &&
+  [[ $got == 10000 && $out == "kept <P>" ]]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
-  echo "case setup-of-100000-entries failed: $got entries saved, output '$out'"
+  echo "case setup-of-10000-entries failed: $got entries saved, output '$out'"
 fi
 
 echo "$passed passed, $failed failed"

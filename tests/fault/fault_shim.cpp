@@ -5,8 +5,12 @@
 //   OMBRIX_FAULT_NTH  which matching call fails, counted from 1 (default 1)
 //   OMBRIX_FAULT_DIR  only files whose path starts with this folder count
 //   OMBRIX_FAULT_LOG  when set, each matching call is appended there as a line
+//   OMBRIX_FAULT_SIGNAL  when set (a number), that call does not fail: the
+//                     process gets this signal just before it is made
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +66,17 @@ bool Fail(const char* op, bool matches, int error = EIO) {
       std::fprintf(f, "%s %d%s\n", op, seen, now ? " failed" : "");
       std::fclose(f);
     }
+  }
+  if (now && std::getenv("OMBRIX_FAULT_SIGNAL")) {
+    // Sent to the process, as kill(1) would; whichever thread takes it, this
+    // one waits here so that the signal, not the rest of the run, decides
+    // how the run ends.
+    kill(getpid(), std::atoi(std::getenv("OMBRIX_FAULT_SIGNAL")));
+    for (int i = 0; i < 200; ++i) {
+      const timespec tick{0, 10'000'000};
+      nanosleep(&tick, nullptr);
+    }
+    return false;
   }
   if (now) errno = error;
   return now;

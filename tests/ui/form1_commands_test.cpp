@@ -368,16 +368,5 @@ TEST_F(CommandsTest, LoadingANameThatHoldsNoFileLeavesTheLists) {
   EXPECT_EQ(window.ListItems(TagList::Empty), Names{"c"});
 }
 
-TEST_F(CommandsTest, ExitDuringAPassStopsItOneLineLaterAndThenCloses) {
-  for (int i = 1; i <= 250; ++i) window.document.push_back("line " + std::to_string(i));
-  window.onEvents = [this](FakeWindow& w) {
-    if (w.yields == 1) form.Click(MenuId::Close1);
-  };
-  form.Click(MenuId::StripTags1);
-  EXPECT_EQ(window.document.size(), 250u);
-  EXPECT_TRUE(window.closed);
-  EXPECT_FALSE(form.ClosePending());
-}
-
 }  // namespace
 }  // namespace ombrix

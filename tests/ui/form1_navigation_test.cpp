@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -101,43 +102,86 @@ TEST_F(Form1Test, EscapeAsksOnlyWhileAPassRuns) {
   EXPECT_EQ(window.document.size(), 150u);
 }
 
-TEST_F(Form1Test, EscapeDuringAPassAndYesStopsItOneLineLaterAndKeepsTheRest) {
-  for (int i = 1; i <= 250; ++i) window.document.push_back("<b>line " + std::to_string(i));
-  // Line 101, the last one processed, leaves an emptied tag open.
-  window.document[100] = "<p class=x";
-  window.document[101] = "y>text";
-  window.Items(TagList::Remove) = {"B"};
-  window.Items(TagList::Empty) = {"P"};
-  window.answers = {Answer::Yes};
-  AtFirstYield([this] { form.FormKeyDown(kKeyEscape); });
-  form.Click(MenuId::StripTags1);
-  ASSERT_EQ(window.questions.size(), 1u);
-  const auto& q = window.questions.front();
-  EXPECT_EQ(q.text, "You want to stop reading the file?");
-  EXPECT_EQ(q.caption, "Stop Reading File");
-  EXPECT_EQ(q.buttons, Buttons::YesNo);
-  EXPECT_EQ(q.icon, Icon::Question);
-  // The output of lines 1 to 101, the open tag's pending text among it,
-  // then lines 102 to 250 as they were.
-  ASSERT_EQ(window.document.size(), 250u);
-  EXPECT_EQ(window.document[99], "line 100");
-  EXPECT_EQ(window.document[100], "<p ");
-  EXPECT_EQ(window.document[101], "y>text");
-  EXPECT_EQ(window.document[102], "<b>line 103");
-  EXPECT_EQ(window.document.back(), "<b>line 250");
-  EXPECT_TRUE(form.FOutputLines.empty());  // handed over to the editor, not kept twice
-  EXPECT_EQ(window.status[0], "Stopped after Line : 101");
-  EXPECT_TRUE(form.DocumentModified());
-  EXPECT_FALSE(form.FRunning);
-}
+// Interrupted at its first yield (after line 100), a pass stops one line
+// later: the output of lines 1 to 101, the open tag's pending text among
+// it, then the lines not reached as they were, with their tags. Escape asks
+// first, and No lets the pass finish; closing the window or Exit stops it
+// and then closes, once the stripped document is let go.
+TEST_F(Form1Test, InterruptingAPassAtItsFirstYield) {
+  const struct {
+    const char* what;
+    std::function<void(TForm1&)> action;
+    Answer answer;
+    bool stops;
+    bool closes;
+    FakeWindow::Question question;
+  } rows[] = {
+      {"Escape, Yes",
+       [](TForm1& f) { f.FormKeyDown(kKeyEscape); },
+       Answer::Yes,
+       true,
+       false,
+       {"You want to stop reading the file?", "Stop Reading File", Buttons::YesNo, Icon::Question}},
+      {"Escape, No",
+       [](TForm1& f) { f.FormKeyDown(kKeyEscape); },
+       Answer::No,
+       false,
+       false,
+       {"You want to stop reading the file?", "Stop Reading File", Buttons::YesNo, Icon::Question}},
+      {"closing the window",
+       [](TForm1& f) { EXPECT_FALSE(f.FormCloseQuery()); },
+       Answer::Discard,
+       true,
+       true,
+       {"Save changes to the document?", "Ombrix", Buttons::SaveDiscardCancel, Icon::Question}},
+      {"Exit",
+       [](TForm1& f) { f.Click(MenuId::Close1); },
+       Answer::Discard,
+       true,
+       true,
+       {"Save changes to the document?", "Ombrix", Buttons::SaveDiscardCancel, Icon::Question}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    FakeWindow window;
+    TForm1 form{window, {}, "", test::FakeEnvironment()};
+    for (int i = 1; i <= 250; ++i) window.document.push_back("<b>line " + std::to_string(i));
+    // Line 101, the last one a stop processes, leaves an emptied tag open.
+    window.document[100] = "<p class=x";
+    window.document[101] = "y>text";
+    window.Items(TagList::Remove) = {"B"};
+    window.Items(TagList::Empty) = {"P"};
+    window.answers = {row.answer};
+    window.onEvents = [&](FakeWindow& w) {
+      if (w.yields == 1) row.action(form);
+    };
+    form.Click(MenuId::StripTags1);
 
-TEST_F(Form1Test, EscapeDuringAPassAndNoLetsItFinish) {
-  Lines(250);
-  window.answers = {Answer::No};
-  AtFirstYield([this] { form.FormKeyDown(kKeyEscape); });
-  form.Click(MenuId::StripTags1);
-  EXPECT_EQ(window.questions.size(), 1u);
-  EXPECT_EQ(window.document.size(), 250u);
+    ASSERT_GT(window.document.size(), 102u);
+    EXPECT_EQ(window.document[99], "line 100");
+    if (row.stops) {
+      EXPECT_EQ(window.status[0], "Stopped after Line : 101");
+      EXPECT_EQ(window.document.size(), 250u);
+      EXPECT_EQ(window.document[100], "<p ");
+      EXPECT_EQ(window.document[101], "y>text");
+      EXPECT_EQ(window.document[102], "<b>line 103");
+      EXPECT_EQ(window.document.back(), "<b>line 250");
+    } else {
+      EXPECT_EQ(window.status[0], "Processing Line : 250");
+      EXPECT_EQ(window.document.back(), "line 250");
+    }
+    EXPECT_TRUE(form.FOutputLines.empty());  // handed over to the editor, not kept twice
+    EXPECT_TRUE(form.DocumentModified());
+    EXPECT_FALSE(form.FRunning);
+    ASSERT_EQ(window.questions.size(), 1u);
+    const auto& q = window.questions.front();
+    EXPECT_EQ(q.text, row.question.text);
+    EXPECT_EQ(q.caption, row.question.caption);
+    EXPECT_EQ(q.buttons, row.question.buttons);
+    EXPECT_EQ(q.icon, row.question.icon);
+    EXPECT_EQ(window.closed, row.closes);
+    EXPECT_FALSE(form.ClosePending());
+  }
 }
 
 TEST_F(Form1Test, F1ShowsTheWindowTopicAndOtherKeysDoNothing) {
@@ -240,18 +284,6 @@ TEST_F(Form1Test, CommandsAreRefusedWhileAPassYieldsButNavigationWorks) {
   EXPECT_EQ(window.document.size(), 250u);
   EXPECT_EQ(window.page, Page::Setup);
   EXPECT_FALSE(form.Busy());
-}
-
-TEST_F(Form1Test, ClosingDuringAPassStopsItAndThenCloses) {
-  Lines(250);
-  bool closeAllowed = true;
-  AtFirstYield([&] { closeAllowed = form.FormCloseQuery(); });
-  form.Click(MenuId::StripTags1);
-  EXPECT_FALSE(closeAllowed);
-  EXPECT_EQ(window.document.size(), 250u);
-  EXPECT_TRUE(window.closed);
-  EXPECT_FALSE(form.ClosePending());
-  EXPECT_TRUE(form.FormCloseQuery());
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow) {

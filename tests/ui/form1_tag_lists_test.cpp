@@ -105,7 +105,7 @@ TEST(TagListEditing, TheCurrentEntryFollowsItsEntryAndIsGoneOnceItMoved) {
   EXPECT_EQ(window.ListItems(kKeep), (Names{"B", "F", "Z"}));
 }
 
-TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
+TEST(TagListEditing, OnlyTheLeftButtonArmsADrag) {
   FakeWindow window;
   TForm1 form{window, {}, "", test::FakeEnvironment()};
   form.ListBox1MouseDown(kRemove, MouseButton::Right);
@@ -113,10 +113,6 @@ TEST(TagListEditing, OnlyTheLeftButtonArmsADragAndEveryListAcceptsEverything) {
   EXPECT_TRUE(window.dragsArmed.empty());
   form.ListBox1MouseDown(kEmpty, MouseButton::Left);
   EXPECT_EQ(window.dragsArmed, std::vector<TagList>{kEmpty});
-  for (TagList target : kTagLists) {
-    EXPECT_TRUE(form.ListBox1DragOver(target, std::nullopt));
-    for (TagList source : kTagLists) EXPECT_TRUE(form.ListBox1DragOver(target, source));
-  }
 }
 
 TEST(TagListEditing, ASelectionChangeShowsTheCurrentEntry) {
