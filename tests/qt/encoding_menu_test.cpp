@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ui/qt/document_editor.h"
+#include "ui/qt/help_window.h"
 #include "ui/qt/tools/dialog_script.h"
 #include "window_harness.h"
 
@@ -55,6 +56,16 @@ class EncodingMenuTest : public QObject, protected ombrix::test::WindowHarness {
     entry("KOI8-R")->trigger();
     QCOMPARE(memo()->Text(), u"<p>caf\u0418 cr\u0425me</p>"_qs);
     QCOMPARE(child<QLabel>("CharsetPanel")->text(), QStringLiteral("KOI8-R"));
+  }
+
+  void f1InTheMenuShowsTheHelpOnTheViewPage() {
+    QMenu* encodings = child<QMenu>("EncodingMenu");
+    encodings->popup(window->geometry().center());
+    QVERIFY(QTest::qWaitFor([encodings] { return encodings->isVisible(); }));
+    encodings->setActiveAction(entry("KOI8-R"));
+    QTest::keyClick(encodings->windowHandle(), Qt::Key_F1);
+    QVERIFY(help->Window() && help->Window()->isVisible());
+    QCOMPARE(help->Window()->Browser()->documentTitle(), QStringLiteral("The View page"));
   }
 
   void anEncodingTheListLacksIsShownCheckedWhileOnShow() {

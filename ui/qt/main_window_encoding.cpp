@@ -14,10 +14,12 @@ void MainWindow::createEncodingMenu() {
   const auto addEncoding = [this, menu, group](const QString& name) {
     auto* action = menu->addAction(name);
     action->setCheckable(true);
-    action->setData(name);
+    // Each entry answers F1 as the Encoding item does.
+    action->setData(static_cast<int>(MenuId::Encoding1));
+    action->setProperty("encoding", name);
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, action] {
-      const std::string encoding = action->data().toString().toStdString();
+      const std::string encoding = action->property("encoding").toString().toStdString();
       forward([this, encoding] { form_->Command([this, encoding] { form_->Encoding1Click(encoding); }); });
     });
     return action;
@@ -31,16 +33,18 @@ void MainWindow::createEncodingMenu() {
     const QString current = QString::fromStdString(memo_->Document().Charset().name);
     QAction* shown = nullptr;
     for (QAction* action : menu->actions())
-      if (action != other && action->data().toString() == current) shown = action;
+      if (action != other && action->property("encoding").toString() == current) shown = action;
     other->setVisible(!shown);
     if (!shown) {
       other->setText(current);
-      other->setData(current);
+      other->setProperty("encoding", current);
       shown = other;
     }
     shown->setChecked(true);
   });
   menuActions_.at(MenuId::Encoding1)->setMenu(menu);
+  // Its keys are the window's too, F1 among them.
+  menus_.push_back(menu);
 }
 
 void MainWindow::ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) {
