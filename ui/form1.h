@@ -74,6 +74,8 @@ class TForm1 {
   void Save1Click();
   void SaveAsDefault1Click();
   void Clear1Click();
+  // View -> Encoding: the document again, shown in `encoding`.
+  void Encoding1Click(std::string_view encoding);
   // The document's lines changed (opened, stripped, emptied, edited).
   void Memo1Change();
   // The user changed the document's text by hand.

@@ -27,6 +27,7 @@ enum class MenuId {
   Window1,
   HTML1,
   Setup1,
+  Encoding1,
   N3,
   Contents1,
   Index1,
@@ -61,7 +62,7 @@ struct MenuEntry {
 };
 
 // In menu-bar order; each item belongs to the nearest Top entry before it.
-inline constexpr std::array<MenuEntry, 22> kMainMenu{{
+inline constexpr std::array<MenuEntry, 23> kMainMenu{{
     {MenuId::File1, MenuKind::Top, "File1", "&File", "", 500, kGlyphStrip},
     {MenuId::New1, MenuKind::Item, "New1", "&New", "New ", 500, kGlyphNew},
     {MenuId::OpenHTML1, MenuKind::Item, "OpenHTML1", "&Open HTML", "Open HTML File", 500, kGlyphOpen},
@@ -81,6 +82,8 @@ inline constexpr std::array<MenuEntry, 22> kMainMenu{{
     {MenuId::Window1, MenuKind::Top, "Window1", "&View", "", 0, kNoGlyph},
     {MenuId::HTML1, MenuKind::Item, "HTML1", "&View HTML", "", 700, kGlyphView},
     {MenuId::Setup1, MenuKind::Item, "Setup1", "&Setup Tags", "", 300, kGlyphSetup},
+    {MenuId::Encoding1, MenuKind::Item, "Encoding1", "&Encoding", "Reopen the document in another encoding", 700,
+     kNoGlyph},
     {MenuId::N3, MenuKind::Top, "N3", "&Help", "", 100, kNoGlyph},
     {MenuId::Contents1, MenuKind::Item, "Contents1", "&Contents", "", 100, kGlyphHelp},
     {MenuId::Index1, MenuKind::Item, "Index1", "&Index", "", 0, kNoGlyph},

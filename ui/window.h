@@ -43,6 +43,9 @@ class Window {
   virtual std::size_t DocumentLineCount() const = 0;
   virtual std::string DocumentLine(std::size_t index) const = 0;
   virtual void ReplaceDocumentLines(std::vector<std::string> lines) = 0;
+  // The same, with the lines shown in `encoding` (encoding_detection.h)
+  // rather than the one their bytes suggest.
+  virtual void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) = 0;
 
   // Tag lists. AddListItem sorts the entry into place; CurrentIndex is the
   // entry the handlers read (none in an empty or unselected list). As in a

@@ -104,9 +104,9 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
                "e \xe9t\xc3\xa9</p>")
         << QStringLiteral("<p>Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e ") + Escape(0xe9) + QStringLiteral("t\u00e9</p>")
         << "UTF-8";
-    QTest::newRow("euc-kr, guessed") << crlf(Encoded(korean, "EUC-KR")) << korean << "UHC";
-    QTest::newRow("shift-jis, declared") << crlf(Encoded(japanese, "CP932")) << japanese << "CP932";
-    QTest::newRow("windows-1252") << crlf(Encoded(french, "WINDOWS-1252")) << french << "WINDOWS-1252";
+    QTest::newRow("euc-kr, guessed") << crlf(Encoded(korean, "EUC-KR")) << korean << "EUC-KR";
+    QTest::newRow("shift-jis, declared") << crlf(Encoded(japanese, "CP932")) << japanese << "Shift_JIS";
+    QTest::newRow("windows-1252") << crlf(Encoded(french, "WINDOWS-1252")) << french << "windows-1252";
     QTest::newRow("utf-8 with a NUL and a paragraph separator")
         << Bytes("\xc3\xa9t\xc3\xa9\0\r\na\xe2\x80\xa9z\r\n")
         << QStringLiteral("\u00e9t\u00e9") + QChar(0) + QStringLiteral("\na\u2029z") << "UTF-8";

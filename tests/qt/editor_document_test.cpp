@@ -78,7 +78,7 @@ class EditorDocumentTest : public QObject {
     EditorDocument document;
     // EUC-KR text, a byte the charset leaves open and a byte with no trail.
     document.Reset({"<meta charset=euc-kr>", "\xc7\xd1\xb1\xdb \x80 \xc7"});
-    QCOMPARE(QString::fromStdString(document.Charset().name), u"UHC"_qs);
+    QCOMPARE(QString::fromStdString(document.Charset().name), u"EUC-KR"_qs);
     QCOMPARE(document.Charset().reason, CharsetReason::Declared);
     const QString shown = document.LineText(1);
     QCOMPARE(shown, u"\ud55c\uae00 "_qs + QChar(0xDC80) + u" "_qs + QChar(0xDCC7));

@@ -147,9 +147,9 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     const QList<QPair<QString, QStringList>> expected = {
         {"&File", {"&New", "&Open HTML", "&Strip Tags", "Save &Memo", "-", "E&xit"}},
         {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "Save as &Default", "&Clear"}},
-        {"&View", {"&View HTML", "&Setup Tags"}},
+        {"&View", {"&View HTML", "&Setup Tags", "&Encoding"}},
         {"&Help", {"&Contents\tF1", "&Index", "-", "&About"}}};
-    const QStringList withoutGlyph = {"Index1", "About1"};
+    const QStringList withoutGlyph = {"Encoding1", "Index1", "About1"};
     const QList<QAction*> tops = window->menuBar()->actions();
     QCOMPARE(tops.size(), expected.size());
     for (qsizetype i = 0; i < tops.size(); ++i) {

@@ -19,6 +19,7 @@ namespace ombrix::test {
 class FakeWindow : public Window {
  public:
   std::vector<std::string> document;
+  std::string documentEncoding;  // as last chosen for it
   std::array<std::vector<std::string>, 4> lists;
   std::array<std::optional<std::size_t>, 4> current;  // each list's current entry
   bool nbsp = false;
@@ -72,6 +73,10 @@ class FakeWindow : public Window {
   std::size_t DocumentLineCount() const override { return document.size(); }
   std::string DocumentLine(std::size_t index) const override { return document.at(index); }
   void ReplaceDocumentLines(std::vector<std::string> lines) override { document = std::move(lines); }
+  void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override {
+    document = std::move(lines);
+    documentEncoding = encoding;
+  }
 
   std::vector<std::string> ListItems(TagList list) const override { return List(list); }
   void ClearList(TagList list) override;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ui/encoding_detection.h"
+
 namespace ombrix::qt {
 
 namespace {
@@ -70,10 +72,11 @@ CharsetCodec::CharsetCodec(std::string name, Kind kind, std::unique_ptr<Converte
 CharsetCodec::~CharsetCodec() = default;
 
 std::unique_ptr<CharsetCodec> CharsetCodec::Open(const std::string& name) {
-  if (name == "UTF-8") return std::unique_ptr<CharsetCodec>(new CharsetCodec(name, Kind::Utf8, nullptr));
+  const std::string converter = ConverterName(name);
+  if (converter == "UTF-8") return std::unique_ptr<CharsetCodec>(new CharsetCodec(name, Kind::Utf8, nullptr));
   auto converters = std::make_unique<Converters>();
-  converters->toText = iconv_open(kCodePoints, name.c_str());
-  converters->toBytes = iconv_open(name.c_str(), kCodePoints);
+  converters->toText = iconv_open(kCodePoints, converter.c_str());
+  converters->toBytes = iconv_open(converter.c_str(), kCodePoints);
   if (converters->toText == kNoConverter || converters->toBytes == kNoConverter) return nullptr;
 
   // Every ASCII byte must stand alone for itself, both ways: the lines are

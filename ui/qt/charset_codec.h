@@ -20,7 +20,8 @@ namespace ombrix::qt {
 // reference ("&#8364;"), which every charset can carry.
 class CharsetCodec {
  public:
-  // The codec for a system charset name; null when the system knows no such
+  // The codec for an encoding by its usual name (encoding_detection.h) or
+  // the system's; null when the system knows no such
   // charset or when it is not a superset of ASCII (UTF-16, ISO-2022-JP...),
   // as lines are split on ASCII line breaks.
   static std::unique_ptr<CharsetCodec> Open(const std::string& name);

@@ -33,6 +33,17 @@ DocumentEditor::~DocumentEditor() = default;
 void DocumentEditor::SetLines(std::vector<std::string> lines, bool keepCharset) {
   ForgetLayouts();
   document_.Reset(std::move(lines), keepCharset);
+  Replaced();
+}
+
+bool DocumentEditor::SetLinesIn(std::vector<std::string> lines, const std::string& encoding) {
+  ForgetLayouts();
+  const bool shown = document_.ResetIn(std::move(lines), encoding);
+  Replaced();
+  return shown;
+}
+
+void DocumentEditor::Replaced() {
   cursor_ = anchor_ = {};
   wantedX_ = -1;
   verticalScrollBar()->setValue(0);

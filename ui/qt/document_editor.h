@@ -28,6 +28,8 @@ class DocumentEditor : public QAbstractScrollArea {
   const EditorDocument& Document() const noexcept { return document_; }
   // Replaces the whole text, as opening a file does; see EditorDocument::Reset.
   void SetLines(std::vector<std::string> lines, bool keepCharset = false);
+  // The same, shown in `encoding`; see EditorDocument::ResetIn.
+  bool SetLinesIn(std::vector<std::string> lines, const std::string& encoding);
   // The whole text, lines joined by '\n'.
   QString Text() const;
 
@@ -73,6 +75,8 @@ class DocumentEditor : public QAbstractScrollArea {
  private:
   EditorLineLayout& LineLayout(std::size_t line) const;
   void Changed(std::size_t linesBefore);
+  // After the whole text was replaced: the caret at the start, all redrawn.
+  void Replaced();
   void ForgetLayouts();
   void UpdateScrollBars();
   void EnsureCursorVisible();

@@ -57,6 +57,17 @@ void EditorDocument::Reset(std::vector<std::string> lines, bool keepCharset) {
   lines_.Assign(std::move(lines));
 }
 
+bool EditorDocument::ResetIn(std::vector<std::string> lines, const std::string& encoding) {
+  std::unique_ptr<CharsetCodec> codec = CharsetCodec::Open(encoding);
+  const bool usable = codec != nullptr;
+  if (usable) {
+    codec_ = std::move(codec);
+    charset_ = {encoding, CharsetReason::Chosen};
+  }
+  Reset(std::move(lines), usable);
+  return usable;
+}
+
 QString EditorDocument::LineText(std::size_t line) const {
   if (const auto found = decoded_.find(line); found != decoded_.end()) return found->second;
   if (decoded_.size() >= kDecodedLines) decoded_.clear();

@@ -37,6 +37,9 @@ class EditorDocument {
   // afresh unless `keepCharset`: a pass's output is the same page in the
   // same charset, even when it no longer declares it.
   void Reset(std::vector<std::string> lines, bool keepCharset = false);
+  // As Reset, with the lines shown in `encoding` as the user chose; false,
+  // and the encoding detected, when the system cannot show that one.
+  bool ResetIn(std::vector<std::string> lines, const std::string& encoding);
 
   // The lines on screen: always at least one; an empty document shows one
   // empty line.

@@ -111,6 +111,7 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
 
   createActions();
   createMenus();
+  createEncodingMenu();
   createToolBar();
   createPages();
   createStatusBar();
@@ -332,6 +333,7 @@ void MainWindow::showCharset() {
   const char* why = charset.reason == CharsetReason::Declared  ? "as the page declares"
                     : charset.reason == CharsetReason::Utf8    ? "as the text is UTF-8"
                     : charset.reason == CharsetReason::Guessed ? "as guessed from the text"
+                    : charset.reason == CharsetReason::Chosen  ? "as chosen in View, Encoding"
                                                                : "as nothing else fits";
   charsetPanel_->setToolTip(tr("The document is shown and saved in %1, %2. Bytes that are no character of it "
                                "show as their hex digits on a tinted ground and are saved unchanged.")

@@ -59,6 +59,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   std::size_t DocumentLineCount() const override;
   std::string DocumentLine(std::size_t index) const override;
   void ReplaceDocumentLines(std::vector<std::string> lines) override;
+  void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override;
   std::vector<std::string> ListItems(TagList list) const override;
   void ClearList(TagList list) override;
   void AddListItem(TagList list, std::string_view text) override;
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
  private:
   void createActions();
   void createMenus();
+  void createEncodingMenu();  // main_window_encoding.cpp
   void createToolBar();
   void createPages();
   void createStatusBar();
