@@ -47,6 +47,11 @@ constexpr const char* kUsage =
     "      --files0-from=F     take the FILEs from F instead of the command line,\n"
     "                          each name ended by a NUL byte (find -print0);\n"
     "                          F may be - for standard input\n"
+    "      --sync=group|file|none  with -i: put new texts on disk before they\n"
+    "                          replace their files by one sync per group of files\n"
+    "                          (group, the default), an fsync per file (file,\n"
+    "                          kinder to other users of a shared disk), or not at\n"
+    "                          all (none: a crash may then leave a file empty)\n"
     "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
     "      --output-dir=DIR    write each stripped FILE under DIR instead, at its\n"
     "                          path below the directory operand it was found in\n"
@@ -130,7 +135,8 @@ enum LongOnly {
   kFilesFrom,
   kRecords,
   kJsonField,
-  kOutputDir
+  kOutputDir,
+  kSync
 };
 
 constexpr option kOptions[] = {
@@ -144,6 +150,7 @@ constexpr option kOptions[] = {
     {"exclude-dir", required_argument, nullptr, kExcludeDir},
     {"files0-from", required_argument, nullptr, kFilesFrom},
     {"output-dir", required_argument, nullptr, kOutputDir},
+    {"sync", required_argument, nullptr, kSync},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"null", no_argument, nullptr, 'Z'},
@@ -270,7 +277,7 @@ void CheckCombination(const Options& opt, bool backupGiven, bool jsonFieldGiven)
 
 std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options opt;
-  bool backupGiven = false, allowGiven = false, jsonFieldGiven = false;
+  bool backupGiven = false, allowGiven = false, jsonFieldGiven = false, syncGiven = false;
   std::optional<std::string> backupControl, suffix;
   // getopt's own messages name the program as argv[0] does.
   char name[] = "ombrix-strip";
@@ -338,6 +345,12 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
         case kExcludeDir:
           opt.excludeDirs.emplace_back(optarg);
           break;
+        case kSync: {
+          constexpr SyncMode kModes[] = {SyncMode::Group, SyncMode::File, SyncMode::None};
+          opt.sync = kModes[Choice("sync", optarg, {"group", "file", "none"})];
+          syncGiven = true;
+          break;
+        }
         case kOutputDir:
           SetOnce(opt.outputDir, "output-dir", optarg);
           break;
@@ -415,6 +428,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
       }
     }
     if (allowGiven && !opt.inPlace) throw UsageError{"option '--allow-owner-change' needs '--in-place'"};
+    if (syncGiven && !opt.inPlace) throw UsageError{"option '--sync' needs '--in-place'"};
   } catch (const UsageError& e) {
     if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';
     err << "Try 'ombrix-strip --help' for more information.\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/backup.h"
+#include "conversion/conversion_service.h"
 
 namespace ombrix::strip {
 
@@ -30,8 +31,9 @@ struct Options {
   std::vector<std::string> files;  // "-" is standard input
   bool inPlace = false;
   BackupMode backup = BackupMode::Classic;
-  std::string backupSuffix = "~";  // of simple backups
-  bool allowOwnerChange = false;   // a file whose owner or group cannot be kept is converted anyway
+  std::string backupSuffix = "~";   // of simple backups
+  SyncMode sync = SyncMode::Group;  // how -i puts new texts on disk
+  bool allowOwnerChange = false;    // a file whose owner or group cannot be kept is converted anyway
   bool recursive = false;
   std::vector<std::string> includes;               // globs a walk takes instead of the page extensions
   std::vector<std::string> excludes, excludeDirs;  // globs of names a walk passes by

@@ -309,6 +309,7 @@ int ConvertInPlace(const Options& opt, const TagSetup& setup, FileWalk& walk, Re
   settings.allowOwnerChange = opt.allowOwnerChange;
   settings.lineBreak = opt.lineBreak;
   settings.threads = Threads(opt);
+  settings.sync = opt.sync;
   settings.dashIsStandardInput = true;
   ReportOutcomes outcomes(report);
   ConvertFiles([&] { return walk.Next(); }, setup, settings, outcomes);

@@ -66,4 +66,14 @@ void ConversionRun::Claim(const std::string& fileName, const std::string& path) 
   if (replaces) taken_.emplace(backupKey, Taken{fileName, true});
 }
 
+void ConversionRun::Release(const std::string& path) {
+  const std::size_t split = path.rfind('/') + 1;
+  const std::string folder = path.substr(0, split), name = path.substr(split);
+  const std::string backup = ReplacedBackupName(name, backups_, suffix_);
+  std::lock_guard lock(mutex_);
+  taken_.erase(Key(folder, name));
+  if (!backup.empty())
+    if (const auto it = taken_.find(Key(folder, backup)); it != taken_.end() && it->second.asBackup) taken_.erase(it);
+}
+
 }  // namespace ombrix

@@ -62,6 +62,11 @@ class ConversionRun {
   // either. A file is known by its folder and name, however the folder is
   // spelled.
   void Claim(const std::string& fileName, const std::string& path);
+  // Gives up what Claim took for the file at `path`: one the strip left as
+  // it was made no backup and can neither lose its text to a later file nor
+  // be harmed by a second look, so a run over many files holds only what
+  // its conversions changed.
+  void Release(const std::string& path);
 
  private:
   struct Taken {

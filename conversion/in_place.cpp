@@ -126,7 +126,9 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
   if (!complete || !writing) {
     output_.reset();
     input_->Close();
-    return complete ? ConversionOutcome::Unchanged : ConversionOutcome::Stopped;
+    if (!complete) return ConversionOutcome::Stopped;
+    run_.Release(path_);
+    return ConversionOutcome::Unchanged;
   }
   out.Finish(sync);
   // Open, it is locked and checked without being looked up again.

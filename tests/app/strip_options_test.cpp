@@ -120,6 +120,8 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--exclude-dir=*", "x"},
       {"--files0-from=list", "x"},  // a list and operands
       {"-r", "x"},                  // every page onto standard output
+      {"--sync=file", "x"},         // without -i
+      {"-i", "--sync=often", "x"},
       {"--output-dir=o", "--check", "x"},
       {"--files0-from=a", "--files0-from=b"},
       {"--count", "x"},  // without --harvest

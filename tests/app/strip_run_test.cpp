@@ -523,6 +523,25 @@ TEST_F(StripToolFiles, FilesComeFromANulSeparatedList) {
   EXPECT_EQ(ReadBytes("-"), "<b>z</b>\n");
 }
 
+// Each way of putting the new texts on disk converts the same files with
+// the same backups and messages.
+TEST_F(StripToolFiles, EverySyncModeConvertsAlike) {
+  for (const char* sync : {"group", "file", "none"}) {
+    SCOPED_TRACE(sync);
+    std::filesystem::create_directory(dir_ / sync);
+    for (int i = 0; i < 5; ++i)
+      WriteBytes(std::string(sync) + "/p" + std::to_string(i) + ".html", i % 2 ? "<b>x</b>\n" : "y\n");
+    const auto r = RunStripTool({"--no-setup", "-iv", "-j2", "--remove=b", std::string("--sync=") + sync, "-r", "."},
+                                "", (dir_ / sync).string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("5 files: 2 converted, 3 unchanged, 0 failed"), std::string::npos) << r.err;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(ReadBytes(std::string(sync) + "/p" + std::to_string(i) + ".html"), i % 2 ? "x\n" : "y\n");
+    EXPECT_EQ(ReadBytes(std::string(sync) + "/p1.~tml"), "<b>x</b>\n");
+    EXPECT_FALSE(Exists(std::string(sync) + "/p0.~tml"));
+  }
+}
+
 // Each page goes below the output directory at its path below its operand,
 // a file operand under its own name; the inputs stay as they are, no
 // backup is made, and an output directory inside the walked one is not
