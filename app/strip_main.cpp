@@ -46,7 +46,7 @@ int Run(int argc, char** argv, bool& check) {
   const int failure = opt.check ? kCheckTrouble : 1;
   if (opt.setup)
     if (const int status = CheckSetupOperand(*opt.setup)) return status;
-  if (opt.files.empty()) {
+  if (opt.files.empty() && !opt.filesFrom) {
     if (opt.inPlace) {
       std::cerr << "ombrix-strip: option '--in-place' needs a FILE\nTry 'ombrix-strip --help' for more information.\n";
       return 2;
@@ -61,10 +61,14 @@ int Run(int argc, char** argv, bool& check) {
     if (!BuildTagSetup(opt, setup, report)) return failure;
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
-    std::vector<std::size_t> walkedFrom;
-    const auto files = ListFiles(opt, report, failed, &walkedFrom);
-    const int status = opt.records != RecordFormat::None ? StripRecords(opt, setup, report)
-                                                         : StripFiles(opt, setup, files, report, walkedFrom);
+    if (opt.filesFrom) opt.files = ReadFileList(*opt.filesFrom, report, failed);
+    int status = 0;
+    if (opt.records != RecordFormat::None) {
+      status = StripRecords(opt, setup, report);
+    } else {
+      FileWalk walk(opt, report, failed);
+      status = StripFiles(opt, setup, walk, report);
+    }
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file

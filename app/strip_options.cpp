@@ -33,13 +33,25 @@ constexpr const char* kUsage =
     "      --allow-owner-change  with -i: convert a file whose owner or group\n"
     "                          cannot be kept (it becomes yours); without it such\n"
     "                          a file is refused\n"
-    "  -r, --recursive         FILE may be a directory: walk it and take the files\n"
-    "                          whose extension is .html, .htm, .shtml or .shtm in\n"
-    "                          any case, never a backup; symbolic links met on the\n"
-    "                          way are not followed\n"
+    "  -r, --recursive         with -i, --check or --output-dir: FILE may be a\n"
+    "                          directory: walk it and take the files whose\n"
+    "                          extension is .html, .htm, .shtml or .shtm in any\n"
+    "                          case, never a backup; symbolic links met on the way\n"
+    "                          are not followed\n"
     "      --include=GLOB      with -r: take the files whose names match GLOB\n"
     "                          instead (repeatable)\n"
+    "      --exclude=GLOB      with -r: skip the files whose names match GLOB\n"
+    "                          (repeatable)\n"
+    "      --exclude-dir=GLOB  with -r: do not enter the directories whose names\n"
+    "                          match GLOB (repeatable)\n"
+    "      --files0-from=F     take the FILEs from F instead of the command line,\n"
+    "                          each name ended by a NUL byte (find -print0);\n"
+    "                          F may be - for standard input\n"
     "  -j, --jobs=N            convert up to N files at once (default: one per core)\n"
+    "      --output-dir=DIR    write each stripped FILE under DIR instead, at its\n"
+    "                          path below the directory operand it was found in\n"
+    "                          (else under its own name), making directories as\n"
+    "                          needed; FILE is never changed and no backup made\n"
     "      --check             write nothing; list the files the strip would change,\n"
     "                          one a line, quoted as a shell would need them when a\n"
     "                          name holds a space, a quote or a control character\n"
@@ -113,6 +125,10 @@ enum LongOnly {
   kSaveSetup,
   kShowVersion,
   kAllowOwnerChange,
+  kExclude,
+  kExcludeDir,
+  kFilesFrom,
+  kOutputDir,
   kRecords,
   kJsonField
 };
@@ -124,6 +140,10 @@ constexpr option kOptions[] = {
     {"allow-owner-change", no_argument, nullptr, kAllowOwnerChange},
     {"recursive", no_argument, nullptr, 'r'},
     {"include", required_argument, nullptr, kInclude},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"exclude-dir", required_argument, nullptr, kExcludeDir},
+    {"files0-from", required_argument, nullptr, kFilesFrom},
+    {"output-dir", required_argument, nullptr, kOutputDir},
     {"jobs", required_argument, nullptr, 'j'},
     {"check", no_argument, nullptr, kCheck},
     {"null", no_argument, nullptr, 'Z'},
@@ -224,8 +244,16 @@ void SetOnce(std::optional<std::string>& slot, const char* option, const char* v
 void CheckCombination(const Options& opt, bool backupGiven, bool jsonFieldGiven) {
   if (opt.setup && opt.noSetup) throw UsageError{"options '--setup' and '--no-setup' exclude each other"};
   if (opt.inPlace && opt.check) throw UsageError{"options '--in-place' and '--check' exclude each other"};
+  if (opt.outputDir && opt.inPlace) throw UsageError{"options '--output-dir' and '--in-place' exclude each other"};
+  if (opt.outputDir && opt.check) throw UsageError{"options '--output-dir' and '--check' exclude each other"};
+  if (opt.outputDir && opt.outputDir->empty()) throw UsageError{"option '--output-dir' needs a directory name"};
+  // A walk's pages, one after the other on standard output, are of no use.
+  if (opt.recursive && !opt.inPlace && !opt.check && !opt.outputDir)
+    throw UsageError{"option '--recursive' needs '--in-place', '--check' or '--output-dir'"};
   if (backupGiven && !opt.inPlace) throw UsageError{"option '--backup' needs '--in-place'"};
   if (!opt.includes.empty() && !opt.recursive) throw UsageError{"option '--include' needs '--recursive'"};
+  if (!opt.excludes.empty() && !opt.recursive) throw UsageError{"option '--exclude' needs '--recursive'"};
+  if (!opt.excludeDirs.empty() && !opt.recursive) throw UsageError{"option '--exclude-dir' needs '--recursive'"};
   if (opt.count && !opt.harvest) throw UsageError{"option '--count' needs '--harvest'"};
   if (opt.attributes && !opt.harvest) throw UsageError{"option '--attributes' needs '--harvest'"};
   if (opt.nullEnds && !opt.check) throw UsageError{"option '--null' needs '--check'"};
@@ -235,6 +263,7 @@ void CheckCombination(const Options& opt, bool backupGiven, bool jsonFieldGiven)
   if (opt.records != RecordFormat::None) {
     if (opt.inPlace) throw UsageError{"options '--records' and '--in-place' exclude each other"};
     if (opt.check) throw UsageError{"options '--records' and '--check' exclude each other"};
+    if (opt.outputDir) throw UsageError{"options '--records' and '--output-dir' exclude each other"};
     if (opt.recursive) throw UsageError{"options '--records' and '--recursive' exclude each other"};
   }
 }
@@ -303,6 +332,18 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
           break;
         case kInclude:
           opt.includes.emplace_back(optarg);
+          break;
+        case kExclude:
+          opt.excludes.emplace_back(optarg);
+          break;
+        case kExcludeDir:
+          opt.excludeDirs.emplace_back(optarg);
+          break;
+        case kOutputDir:
+          SetOnce(opt.outputDir, "output-dir", optarg);
+          break;
+        case kFilesFrom:
+          SetOnce(opt.filesFrom, "files0-from", optarg);
           break;
         case kCheck:
           opt.check = true;
@@ -378,6 +419,13 @@ std::variant<Options, int> ParseOptions(int argc, char** argv, std::ostream& out
   } catch (const UsageError& e) {
     if (!e.text.empty()) err << "ombrix-strip: " << e.text << '\n';
     err << "Try 'ombrix-strip --help' for more information.\n";
+    return 2;
+  }
+  if (opt.filesFrom && optind < argc) {
+    // As du, wc and sort say it: the list and the operands would compete.
+    err << "ombrix-strip: extra operand '" << argv[optind] << "'\n"
+        << "file operands cannot be combined with --files0-from\n"
+        << "Try 'ombrix-strip --help' for more information.\n";
     return 2;
   }
   for (int i = optind; i < argc; ++i) opt.files.emplace_back(argv[i]);

@@ -33,12 +33,15 @@ struct Options {
   std::string backupSuffix = "~";  // of simple backups
   bool allowOwnerChange = false;   // a file whose owner or group cannot be kept is converted anyway
   bool recursive = false;
-  std::vector<std::string> includes;  // globs a walk takes instead of the page extensions
-  unsigned jobs = 0;                  // 0: one per core
+  std::vector<std::string> includes;               // globs a walk takes instead of the page extensions
+  std::vector<std::string> excludes, excludeDirs;  // globs of names a walk passes by
+  std::optional<std::string> filesFrom;            // --files0-from: the FILEs, NUL-separated
+  unsigned jobs = 0;                               // 0: one per core
   bool check = false;
-  bool nullEnds = false;       // -Z: names listed end with NUL, unquoted
-  bool unbuffered = false;     // -u: every output line is written at once
-  std::string_view lineBreak;  // empty: each input's own
+  std::optional<std::string> outputDir;  // each stripped file goes below it
+  bool nullEnds = false;                 // -Z: names listed end with NUL, unquoted
+  bool unbuffered = false;               // -u: every output line is written at once
+  std::string_view lineBreak;            // empty: each input's own
   std::optional<std::string> setup, harvest, saveSetup;
   bool noSetup = false, nbsp = false, count = false, attributes = false;
   std::vector<std::string> remove, empty, drop;

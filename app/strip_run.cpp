@@ -8,20 +8,23 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
-#include "app/strip_jobs.h"
 #include "common/error.h"
 #include "common/file_io.h"
 #include "common/quoted_name.h"
 #include "common/text.h"
 #include "common/wide_text.h"
 #include "conversion/change_detector.h"
-#include "conversion/conversion_group.h"
-#include "conversion/in_place.h"
+#include "conversion/conversion_service.h"
 #include "conversion/strip_stream.h"
+#include "conversion/worker_threads.h"
 
 namespace ombrix::strip {
 
@@ -64,12 +67,13 @@ class StreamInput {
   // Refuses, as cat does, to copy a file onto its own end: the output would
   // grow as fast as it is read. A file already read to its end, or emptied by
   // the shell's ">", is no such danger.
-  void RefuseIfOutput(const struct stat& output) const {
+  // `whole`: the output would replace the input, however much is read.
+  void RefuseIfOutput(const struct stat& output, bool whole = false) const {
     struct stat st {};
     if (!S_ISREG(output.st_mode) || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
     if (st.st_dev != output.st_dev || st.st_ino != output.st_ino) return;
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
+    if (whole || at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
   }
 
  private:
@@ -174,131 +178,156 @@ void Report(Reporter& report, const std::string& file, const FileResult& result)
   }
 }
 
-unsigned Threads(const Options& opt, std::size_t files) {
-  const unsigned jobs = opt.jobs != 0 ? opt.jobs : AvailableCores();
-  return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, std::max(jobs, 1u)));
+unsigned Threads(const Options& opt) { return opt.jobs != 0 ? opt.jobs : AvailableCores(); }
+
+// Runs `work` on each file the walk hands out, on the threads the options
+// allow, and passes each file with its result to `done` in the walk's
+// order. Holds only the files under way or done ahead of their turn.
+void ForEachFile(const Options& opt, FileWalk& walk, const std::function<FileOutcome(const BatchFile&)>& work,
+                 const std::function<void(const std::string&, const FileResult&)>& done) {
+  std::mutex takeMutex, resultsMutex;
+  std::size_t taken = 0;
+  std::unordered_map<std::size_t, std::pair<std::string, FileResult>> results;
+  InOrder inOrder([&](std::size_t i) {
+    std::unordered_map<std::size_t, std::pair<std::string, FileResult>>::node_type entry;
+    {
+      std::lock_guard lock(resultsMutex);
+      entry = results.extract(i);
+    }
+    done(entry.mapped().first, entry.mapped().second);
+  });
+  RunOnThreads(Threads(opt), [&] {
+    for (;;) {
+      std::optional<BatchFile> file;
+      std::size_t i = 0;
+      {
+        std::lock_guard lock(takeMutex);
+        if (!(file = walk.Next())) return;
+        i = taken++;
+      }
+      FileResult result;
+      try {
+        result.outcome = work(*file);
+      } catch (...) {
+        result.error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(resultsMutex);
+        results.emplace(i, std::make_pair(std::move(file->name), std::move(result)));
+      }
+      inOrder.Done(i);
+    }
+  });
 }
 
-int CheckFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
-  std::vector<FileResult> results(files.size());
+int CheckFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
   bool dirty = false, unchecked = false;
-  InOrder inOrder(files.size(), [&](std::size_t i) {
-    unchecked = unchecked || results[i].error;
-    if (!results[i].error && results[i].outcome == FileOutcome::WouldChange) {
-      dirty = true;
-      // -Z lists the names as they are, for xargs -0; else one a line,
-      // quoted when a name could be misread.
-      if (opt.nullEnds)
-        std::cout << files[i] << '\0';
-      else
-        std::cout << QuotedName(files[i]) << '\n';
-    }
-    Report(report, files[i], results[i]);
-  });
-  JobQueue queue(files.size());
-  RunOnThreads(Threads(opt, files.size()), [&] {
-    TagSet removeSet;
-    while (const auto i = queue.Next()) {
-      try {
-        results[*i].outcome = CheckFile(files[*i], opt, setup, removeSet);
-      } catch (...) {
-        results[*i].error = std::current_exception();
-      }
-      inOrder.Done(*i);
-    }
-  });
+  ForEachFile(
+      opt, walk,
+      [&](const BatchFile& file) {
+        TagSet removeSet;
+        return CheckFile(file.name, opt, setup, removeSet);
+      },
+      [&](const std::string& file, const FileResult& result) {
+        unchecked = unchecked || result.error;
+        if (!result.error && result.outcome == FileOutcome::WouldChange) {
+          dirty = true;
+          // -Z lists the names as they are, for xargs -0; else one a line,
+          // quoted when a name could be misread.
+          if (opt.nullEnds)
+            std::cout << file << '\0';
+          else
+            std::cout << QuotedName(file) << '\n';
+        }
+        Report(report, file, result);
+      });
   std::cout.flush();
   return unchecked ? kCheckTrouble : dirty ? 1 : 0;
 }
 
-// New texts put on disk with one sync: at most this many files or bytes of
-// new text wait for it.
-constexpr std::size_t kGroupFiles = 4096;
-constexpr std::uint64_t kGroupBytes = 64 << 20;
+// Where --output-dir puts a file: at its path below the operand it was
+// found under, or, for an operand, under its own name.
+std::string OutputName(const std::string& folder, const BatchFile& file) {
+  std::string below = file.walkedFrom > 0 ? file.name.substr(file.walkedFrom) : NameOf(file.name);
+  below.erase(0, below.find_first_not_of('/'));
+  return (folder.ends_with('/') ? folder : folder + '/') + below;
+}
 
-int ConvertInPlace(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
-                   const std::vector<std::size_t>& walkedFrom) {
-  ConversionRun run(opt.backup, true, opt.allowOwnerChange);
-  run.SetBackupSuffix(opt.backupSuffix);
-  std::vector<FileResult> results(files.size());
+FileOutcome WriteBeside(const Options& opt, const TagSetup& setup, const BatchFile& file) {
+  if (file.name == kStandardInput) throw Error("standard input has no name to write under the output directory");
+  const StreamInput input(file.name);
+  const std::string target = OutputName(*opt.outputDir, file);
+  struct stat st {};
+  // The input is never changed: not through a name in the output directory
+  // that is the input itself or a link to it.
+  if (::stat(target.c_str(), &st) == 0) input.RefuseIfOutput(st, true);
+  MakeFolders(FolderOf(target), target);
+  AtomicFileWriter out(target);
+  LineReader reader(input.Source());
+  TagSet removeSet;
+  PassObserver quiet;
+  StripStream(reader, setup, removeSet, quiet, opt.lineBreak, [&](std::string_view bytes) { out.Write(bytes); });
+  out.Commit();
+  return FileOutcome::Stripped;
+}
+
+int WriteToFolder(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  MakeFolders(*opt.outputDir, *opt.outputDir);
+  walk.Skip(*opt.outputDir);
   bool failed = false;
-  InOrder inOrder(files.size(), [&](std::size_t i) {
-    failed = failed || results[i].error;
-    Report(report, files[i], results[i]);
-  });
-  // Where each group's conversions stand in the list of files.
-  const auto done = [&](const std::vector<std::size_t>& members) {
-    return [&](std::size_t place, InPlaceConversion& conversion, std::exception_ptr error) {
-      results[members[place]] = {FileOutcome::Converted, conversion.BackupFileName(), error};
-      inOrder.Done(members[place]);
-    };
-  };
-  // What the threads leave when they run out of files: one sync serves all.
-  ConversionGroup last;
-  std::vector<std::size_t> lastMembers;
-  std::mutex lastMutex;
-
-  const unsigned threads = Threads(opt, files.size());
-  JobQueue queue(files.size());
-  RunOnThreads(threads, [&] {
-    TagSet removeSet;
-    PassObserver quiet;
-    ConversionGroup group;
-    std::vector<std::size_t> members;
-    // Files are opened in the order they were named, so that of two files
-    // sharing a backup name the earlier one keeps it.
-    std::unique_ptr<InPlaceConversion> conversion;
-    const auto open = [&](std::size_t i) {
-      conversion.reset();
-      try {
-        if (files[i] == kStandardInput) throw Error("standard input cannot be converted in place");
-        conversion = std::make_unique<InPlaceConversion>(files[i], run, i < walkedFrom.size() ? walkedFrom[i] : 0);
-      } catch (...) {
-        results[i].error = std::current_exception();
-      }
-    };
-    while (const auto i = queue.Next(open)) {
-      if (!conversion) {  // refused or failed to open
-        inOrder.Done(*i);
-        continue;
-      }
-      try {
-        if (conversion->Prepare(setup, quiet, removeSet, opt.lineBreak, &group.Sync()) ==
-            ConversionOutcome::Converted) {
-          members.push_back(*i);
-          group.Add(std::move(conversion));
-          if (group.Size() >= kGroupFiles || group.Bytes() >= kGroupBytes) {
-            group.Commit(done(members));
-            members.clear();
-          }
-          continue;
-        }
-        results[*i].outcome = FileOutcome::Unchanged;
-      } catch (...) {
-        results[*i].error = std::current_exception();
-      }
-      conversion.reset();
-      inOrder.Done(*i);
-    }
-    std::lock_guard lock(lastMutex);
-    last.Absorb(std::move(group));
-    lastMembers.insert(lastMembers.end(), members.begin(), members.end());
-  });
-
-  const int syncError = last.SyncAll();
-  JobQueue commits(last.Size());
-  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(threads, last.Size())), [&] {
-    while (const auto place = commits.Next()) last.CommitAt(*place, syncError, done(lastMembers));
-  });
-  last.Clear();
+  ForEachFile(
+      opt, walk, [&](const BatchFile& file) { return WriteBeside(opt, setup, file); },
+      [&](const std::string& file, const FileResult& result) {
+        failed = failed || result.error;
+        Report(report, file, result);
+      });
   return failed ? 1 : 0;
+}
+
+// Tells the reporter, in the files' order, what became of each file.
+class ReportOutcomes : public BatchObserver {
+ public:
+  explicit ReportOutcomes(Reporter& report) : report_(report) {}
+  void FileDone(std::size_t, const BatchFile& file, const BatchOutcome& outcome) override {
+    switch (outcome.kind) {
+      case BatchOutcome::Kind::Converted:
+        return report_.FileDone(file.name, FileOutcome::Converted, outcome.backup);
+      case BatchOutcome::Kind::Unchanged:
+        return report_.FileDone(file.name, FileOutcome::Unchanged);
+      case BatchOutcome::Kind::Stopped:
+      case BatchOutcome::Kind::Failed:
+        break;
+    }
+    failed_ = true;
+    Report(report_, file.name, {FileOutcome::Failed, {}, outcome.error});
+  }
+  bool Failed() const noexcept { return failed_; }
+
+ private:
+  Reporter& report_;
+  bool failed_ = false;
+};
+
+int ConvertInPlace(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  BatchSettings settings;
+  settings.backups = opt.backup;
+  settings.backupSuffix = opt.backupSuffix;
+  settings.allowOwnerChange = opt.allowOwnerChange;
+  settings.lineBreak = opt.lineBreak;
+  settings.threads = Threads(opt);
+  settings.dashIsStandardInput = true;
+  ReportOutcomes outcomes(report);
+  ConvertFiles([&] { return walk.Next(); }, setup, settings, outcomes);
+  return outcomes.Failed() ? 1 : 0;
 }
 }  // namespace
 
-int StripFiles(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report,
-               const std::vector<std::size_t>& walkedFrom) {
-  if (opt.inPlace) return ConvertInPlace(opt, setup, files, report, walkedFrom);
-  if (opt.check) return CheckFiles(opt, setup, files, report);
+int StripFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
+  if (opt.inPlace) return ConvertInPlace(opt, setup, walk, report);
+  if (opt.check) return CheckFiles(opt, setup, walk, report);
+  if (opt.outputDir) return WriteToFolder(opt, setup, walk, report);
+  std::vector<std::string> files;
+  while (auto file = walk.Next()) files.push_back(std::move(file->name));
   return WriteToOutput(opt, setup, files, report);
 }
 

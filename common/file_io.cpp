@@ -32,6 +32,24 @@ bool FileExists(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+void MakeFolders(const std::string& path, const std::string& shown) {
+  // Each step down from the top, so that a folder another process made
+  // meanwhile is no failure.
+  for (std::size_t end = 0; end != std::string::npos;) {
+    const std::size_t start = path.find_first_not_of('/', end);
+    if (start == std::string::npos) break;
+    end = path.find('/', start);
+    const std::string step = path.substr(0, end);
+    if (::mkdir(step.c_str(), 0777) != 0 && errno != EEXIST) {
+      const int err = errno;
+      throw Error(Format(kCannotCreateFile, shown), ErrnoText(err));
+    }
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw Error(Format(kCannotCreateFile, shown), path + ": " + ErrnoText(ENOTDIR));
+}
+
 bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 std::string ResolveLinks(const std::string& path) {

@@ -26,6 +26,10 @@ std::string ErrnoText(int err);
 // directory", "it is a FIFO, not a regular file"...
 const char* NotRegularText(unsigned mode);
 
+// Makes the folder `path` and any folders above it that are missing, as
+// mkdir -p does. Fails with Error(Format(kCannotCreateFile, shown), reason).
+void MakeFolders(const std::string& path, const std::string& shown);
+
 // The folder part of a path, with its '/' ("" for a bare name), and the name.
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);

@@ -46,13 +46,7 @@ InPlaceConversion::InPlaceConversion(std::string fileName, std::unique_ptr<Conve
 InPlaceConversion::~InPlaceConversion() = default;
 
 ConversionOutcome InPlaceConversion::Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak) {
-  TagSet removeSet;
-  return Run(setup, observer, removeSet, lineBreak);
-}
-
-ConversionOutcome InPlaceConversion::Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
-                                         std::string_view lineBreak) {
-  const ConversionOutcome outcome = Prepare(setup, observer, removeSet, lineBreak);
+  const ConversionOutcome outcome = Prepare(setup, observer, lineBreak);
   if (outcome == ConversionOutcome::Converted) Commit();
   return outcome;
 }
@@ -64,8 +58,8 @@ std::size_t ReadChunk(unsigned long long size) {
 }
 }  // namespace
 
-ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
-                                             std::string_view lineBreak, FileSync* sync) {
+ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
+                                             FileSync* sync) {
   InputFile& in = *input_;
   AtomicFileWriter& out = output_.emplace(in, folder_, name_, fileName_, run_.AllowsOwnerChange());
   const bool detect = run_.SkipsUnchanged();
@@ -109,6 +103,7 @@ ConversionOutcome InPlaceConversion::Prepare(const TagSetup& setup, PassObserver
     };
   LineReader reader(std::move(source), false, ReadChunk(in.Facts().size));
   bool complete = false;
+  TagSet removeSet;
   try {
     complete = StripStream(reader, setup, removeSet, observer, lineBreak, [&](std::string_view bytes) {
       if (writing) return out.Write(bytes);

@@ -9,7 +9,6 @@
 #include "common/file_io.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
-#include "common/tag_set.h"
 #include "conversion/conversion_run.h"
 
 namespace ombrix {
@@ -59,20 +58,17 @@ class InPlaceConversion {
   ~InPlaceConversion();
 
   // Strips the file into a new text beside it, then backs the file up and
-  // moves the new text over its name: Prepare, then Commit. The Remove set
-  // of the pass is left in `removeSet` when one is given. `lineBreak` ends
-  // every output line; empty: the input's first line break, LF when it
+  // moves the new text over its name: Prepare, then Commit. `lineBreak`
+  // ends every output line; empty: the input's first line break, LF when it
   // has none.
   ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak = "\r\n");
-  ConversionOutcome Run(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
-                        std::string_view lineBreak = "\r\n");
 
   // The two halves of Run, for many files made durable at once. Prepare
   // writes the new text beside the file and, given `sync`, leaves putting
   // it on disk to sync.SyncAll(); it returns Converted when the new text
   // waits for Commit. A stopped or unchanged file is left as it was.
-  ConversionOutcome Prepare(const TagSetup& setup, PassObserver& observer, TagSet& removeSet,
-                            std::string_view lineBreak, FileSync* sync = nullptr);
+  ConversionOutcome Prepare(const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
+                            FileSync* sync = nullptr);
   // Once the new text is on disk: the backup, then the new text over the
   // name. Fails with an Error naming the backup or the file, with
   // FileRefused "changed while converting; left as it is" when the name no

@@ -130,7 +130,9 @@ void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&
 ConversionOutcome TForm1::RunConversion(InPlaceConversion& conversion) {
   TagSetup setup = ListSetup();
   ConversionOutcome outcome = ConversionOutcome::Stopped;
-  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer, FTagSet); });
+  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer); });
+  FTagSet.Clear();
+  for (const auto& name : setup.remove) FTagSet.Add(name);
   return outcome;
 }
 

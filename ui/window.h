@@ -86,10 +86,17 @@ class Window {
   virtual void SetButtonDown(ToolButton button, bool down) = 0;
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
   virtual void SetLabelText(Label label, std::string_view text) = 0;
+  // How many of a batch's files are done; the default shows it nowhere.
+  virtual void ShowBatchProgress(std::size_t /*done*/, std::size_t /*total*/) {}
 
   // Modal messages.
   virtual Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) = 0;
   virtual void ShowError(std::string_view text) = 0;  // the top-level error display
+  // A short error with its details to be shown on request (one line each
+  // for many files). The default shows them below the text.
+  virtual void ShowErrorDetails(std::string_view text, std::string_view details) {
+    ShowError(std::string(text) + "\r\n" + std::string(details));
+  }
 
   // Help and the web link.
   virtual void HelpContents() = 0;

@@ -116,7 +116,13 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--backup=none", "x"},      // without -i
       {"--allow-owner-change", "x"},
       {"--include=*", "x"},  // without -r
-      {"--count", "x"},      // without --harvest
+      {"--exclude=*", "x"},
+      {"--exclude-dir=*", "x"},
+      {"--files0-from=list", "x"},  // a list and operands
+      {"-r", "x"},                  // every page onto standard output
+      {"--output-dir=o", "--check", "x"},
+      {"--files0-from=a", "--files0-from=b"},
+      {"--count", "x"},  // without --harvest
       {"-j", "many"},
       {"--jobs=0"},
       {"--eol=cr"},
@@ -127,6 +133,7 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--records=nul", "-i", "x"},  // records go to standard output
       {"--records=jsonl", "--check"},
       {"--records=nul", "-r", "x"},
+      {"--records=nul", "--output-dir=out", "x"},
   };
   for (const auto& args : refused) {
     const auto result = Parse(args);

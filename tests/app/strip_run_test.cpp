@@ -90,6 +90,9 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
                         {"--check", "-i", "x"},
                         {"--backup=none", "x"},
                         {"--include=*", "x"},
+                        {"--files0-from=-", "x"},
+                        {"-r", "x"},
+                        {"--output-dir=o", "-i", "x"},
                         {"--count", "x"},
                         {"-Z", "x"},
                         {"--e=x"}};
@@ -100,6 +103,9 @@ TEST(StripTool, UsageErrorsExitWithTwo) {
     EXPECT_NE(r.err.find("Try 'ombrix-strip --help'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  EXPECT_EQ(RunStripTool({"-r", "site"}).err,
+            "ombrix-strip: option '--recursive' needs '--in-place', '--check' or '--output-dir'\n"
+            "Try 'ombrix-strip --help' for more information.\n");
   const auto help = RunStripTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: ombrix-strip"), std::string::npos);
@@ -234,6 +240,11 @@ TEST_F(StripToolFiles, RecursiveWalksFoldersForPagesOrTheIncludedNames) {
 
   const auto included = Run({"--check", "-r", "--include=*.txt", "--include", "*.php", "--remove", "b", "site"});
   EXPECT_EQ(included.out, "site/notes.txt\nsite/sub/x.php\n");
+
+  // Excluded names are passed by, as grep passes them: files by their own
+  // name, folders with all they hold.
+  const auto excluded = Run({"--check", "-r", "--exclude=a.*", "--exclude-dir=s?b", "--remove", "b", "site"});
+  EXPECT_EQ(excluded.out, "site/b.shtm\n");
 
   // Without -r a folder is an error.
   EXPECT_EQ(Run({"--check", "site"}).err, "ombrix-strip: site: it is a directory\n");
@@ -460,6 +471,78 @@ TEST_F(StripToolFiles, NamesPrintUnambiguously) {
   const auto verbose = Run({"-iv", "--remove", "b", odd});
   EXPECT_NE(verbose.err.find("ombrix-strip: " + quoted + ": converted (backup 'a'$'\\n''b.~tml')\n"), std::string::npos)
       << verbose.err;
+}
+
+// Names from a NUL-separated list, as find -print0 writes them: any byte but
+// NUL may be in a name, a last name needs no NUL, and an empty name is an
+// error that names its place while the other files are still converted.
+TEST_F(StripToolFiles, FilesComeFromANulSeparatedList) {
+  const std::string odd = "a\nb.html";
+  WriteBytes(odd, "<b>x</b>\n");
+  WriteBytes("my page.html", "<b>y</b>\n");
+  WriteBytes("-", "<b>z</b>\n");
+  const std::string list = odd + '\0' + '\0' + "my page.html";
+  const auto fromInput =
+      RunStripTool({"--no-setup", "-i", "--backup=none", "--remove=b", "--files0-from=-"}, list, dir_.string());
+  EXPECT_EQ(fromInput.status, 1);
+  EXPECT_EQ(fromInput.err, "ombrix-strip: -:2: invalid zero-length file name\n");
+  EXPECT_EQ(ReadBytes(odd), "x\n");
+  EXPECT_EQ(ReadBytes("my page.html"), "y\n");
+
+  // From a file, "-" is standard input as an operand is; from standard
+  // input it cannot be.
+  WriteBytes("list", "-"s + '\0');
+  const auto dash = RunStripTool({"--no-setup", "--remove=b", "--files0-from", "list"}, "<b>in</b>\n", dir_.string());
+  EXPECT_EQ(dash.out, "in\n");
+  EXPECT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(RunStripTool({"--no-setup", "--files0-from=-"}, "-"s + '\0', dir_.string()).err,
+            "ombrix-strip: -:1: when reading file names from standard input, no file name of '-' allowed\n");
+  // An empty list strips nothing and does not read standard input.
+  const auto none = RunStripTool({"--no-setup", "--files0-from=/dev/null"}, "text\n", dir_.string());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  const auto missing = Run({"--check", "--files0-from=nolist"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "ombrix-strip: cannot open nolist for reading: No such file or directory\n");
+  EXPECT_EQ(ReadBytes("-"), "<b>z</b>\n");
+}
+
+// Each page goes below the output directory at its path below its operand,
+// a file operand under its own name; the inputs stay as they are, no
+// backup is made, and an output directory inside the walked one is not
+// walked itself.
+TEST_F(StripToolFiles, OutputDirWritesBesideAndChangesNoInput) {
+  std::filesystem::create_directories(dir_ / "site" / "sub");
+  WriteBytes("site/a.html", "<b>a</b>\n");
+  WriteBytes("site/sub/c.htm", "<b>c</b>\r\n");
+  WriteBytes("site/notes.txt", "<b>n</b>\n");
+  WriteBytes("lone.html", "<b>l</b>\n");
+  std::filesystem::create_directories(dir_ / "site" / "out" / "sub");
+  WriteBytes("site/out/sub/c.htm", "stale\n");
+  const auto before = Names();
+  for (int round = 0; round < 2; ++round) {  // the second finds its own output in place
+    const auto r = Run({"-r", "--output-dir=site/out", "--remove=b", "site", "lone.html"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadBytes("site/out/a.html"), "a\n");
+    EXPECT_EQ(ReadBytes("site/out/sub/c.htm"), "c\r\n");
+    EXPECT_EQ(ReadBytes("site/out/lone.html"), "l\n");
+    EXPECT_FALSE(Exists("site/out/out"));
+    EXPECT_FALSE(Exists("site/out/notes.txt"));
+  }
+  EXPECT_EQ(ReadBytes("site/a.html"), "<b>a</b>\n");
+  EXPECT_EQ(ReadBytes("lone.html"), "<b>l</b>\n");
+  EXPECT_EQ(Names().size(), before.size() + 2);  // out/a.html and out/lone.html
+
+  // A name in the output directory that is the input itself is refused.
+  const auto same = Run({"--output-dir=.", "--remove=b", "lone.html"});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, "ombrix-strip: lone.html: input file is output file\n");
+  EXPECT_EQ(ReadBytes("lone.html"), "<b>l</b>\n");
+  // An output directory that cannot be made fails the run.
+  const auto blocked = Run({"--output-dir=lone.html/x", "--remove=b", "site/a.html"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("Not a directory"), std::string::npos) << blocked.err;
 }
 
 }  // namespace

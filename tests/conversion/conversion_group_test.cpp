@@ -14,14 +14,13 @@ class ConversionGroupTest : public test::TempDirTest {
   // Prepares the file's conversion with `group`'s sync and adds it.
   void Prepare(const std::string& name, ConversionGroup& group) {
     auto conversion = std::make_unique<InPlaceConversion>(Path(name), run);
-    ASSERT_EQ(conversion->Prepare(setup, quiet, removeSet, "\n", &group.Sync()), ConversionOutcome::Converted);
+    ASSERT_EQ(conversion->Prepare(setup, quiet, "\n", &group.Sync()), ConversionOutcome::Converted);
     group.Add(std::move(conversion));
   }
   std::size_t Entries() const { return std::distance(std::filesystem::directory_iterator(dir_), {}); }
 
   ConversionRun run;
   TagSetup setup{{}, {"b"}, {}, false};
-  TagSet removeSet;
   PassObserver quiet;
 };
 

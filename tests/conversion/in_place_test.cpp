@@ -338,11 +338,10 @@ TEST_F(InPlaceTest, OfTwoConversionsOfOneFileTheLaterOneFails) {
   WriteBytes("page.html", "<b>x</b>\n");
   setup.remove = {"b"};
   ConversionRun first, second;
-  TagSet removeSet;
   PassObserver quiet;
   InPlaceConversion a(Path("page.html"), first), b(Path("page.html"), second);
-  ASSERT_EQ(a.Prepare(setup, quiet, removeSet, "\n"), ConversionOutcome::Converted);
-  ASSERT_EQ(b.Prepare(setup, quiet, removeSet, "\n"), ConversionOutcome::Converted);
+  ASSERT_EQ(a.Prepare(setup, quiet, "\n"), ConversionOutcome::Converted);
+  ASSERT_EQ(b.Prepare(setup, quiet, "\n"), ConversionOutcome::Converted);
   a.Commit();
   EXPECT_THROW(b.Commit(), FileRefused);
   EXPECT_EQ(ReadBytes("page.html"), "x\n");

@@ -1,4 +1,5 @@
 #include <iconv.h>
+#include <QProgressBar>
 #include <QtTest>
 
 #include "ui/qt/document_editor.h"
@@ -170,7 +171,8 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
       QCOMPARE(ReadAll(dir.filePath(name).replace(".html", ".~tml")), page);
     }
     QCOMPARE(currentPage(), QStringLiteral("BatchView"));
-    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("2 of 2 Files Converted"));
+    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("2 of 2 done, 0 failed"));
+    QCOMPARE(child<QProgressBar>("BatchProgress")->value(), 2);
     QCOMPARE(child<QLabel>("Label10")->text(), QStringLiteral("All Done"));
     QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("FileName :b.html"));
     auto* memo = child<DocumentEditor>("Memo1");
@@ -223,17 +225,22 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b.~tml/in-the-way")));
     window->AddListItem(TagList::Remove, "FONT");
     SeenBox box;
+    QString details;
+    const auto readDetails = [&details] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMessageBox*>(w); shown && shown->isVisible()) details = shown->detailedText();
+    };
     AnswerNextFileDialog(this, {dir.filePath("a.html"), dir.filePath("b.html"), dir.filePath("c.html")},
-                         [&](QFileDialog&) { AnswerNextBox(this, QMessageBox::Ok, box); });
+                         [&](QFileDialog&) { AnswerNextBox(this, QMessageBox::Ok, box, readDetails); });
     window->Form().Click(MenuId::OpenHTML1);
 
     QCOMPARE(ReadAll(dir.filePath("a.html")), QByteArray("Hi\r\n"));
     QCOMPARE(ReadAll(dir.filePath("b.html")), page);
     QCOMPARE(ReadAll(dir.filePath("c.html")), QByteArray("Hi\r\n"));
     QVERIFY(box.seen);
-    QVERIFY2(box.text.startsWith(QStringLiteral("1 of 3 files could not be converted:\nb.html: ")),
-             qPrintable(box.text));
-    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("2 of 3 Files Converted"));
+    QCOMPARE(box.text, QStringLiteral("1 file was not converted; see the list"));
+    QVERIFY2(details.startsWith(QStringLiteral("b.html: ")), qPrintable(details));
+    QCOMPARE(child<QLabel>("Label9")->text(), QStringLiteral("3 of 3 done, 1 failed"));
     QCOMPARE(child<QLabel>("Label11")->text(), QStringLiteral("2 converted, 0 stopped, 1 failed"));
     QVERIFY(child<QLabel>("Label11")->isVisible());
     QVERIFY(child<QLabel>("Label12")->text().startsWith(QStringLiteral("b.html: ")));

@@ -53,7 +53,9 @@ class FakeWindow : public Window {
   std::string caption = " Ombrix";
   std::vector<Question> questions;
   std::vector<std::string> errors;
-  std::vector<std::string> helpCalls;  // "contents", "forcefile", "command:X", "context:N"
+  std::vector<std::string> errorDetails;                // of ShowErrorDetails, beside its text in errors
+  std::pair<std::size_t, std::size_t> batchProgress{};  // done, total
+  std::vector<std::string> helpCalls;                   // "contents", "forcefile", "command:X", "context:N"
   std::vector<std::string> openedAddresses;
   bool closed = false;
   bool terminated = false;
@@ -112,6 +114,11 @@ class FakeWindow : public Window {
     return a;
   }
   void ShowError(std::string_view text) override { errors.emplace_back(text); }
+  void ShowErrorDetails(std::string_view text, std::string_view details) override {
+    errors.emplace_back(text);
+    errorDetails.emplace_back(details);
+  }
+  void ShowBatchProgress(std::size_t done, std::size_t total) override { batchProgress = {done, total}; }
   void HelpContents() override { helpCalls.push_back("contents"); }
   void HelpForceFile() override { helpCalls.push_back("forcefile"); }
   void HelpCommand(std::string_view macro) override { helpCalls.push_back("command:" + std::string(macro)); }

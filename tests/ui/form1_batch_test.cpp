@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
 #include "ui/form1.h"
@@ -12,6 +14,13 @@ using Names = std::vector<std::string>;
 
 constexpr const char* kPage = "<FONT size=2>Hi</FONT>\n<P>there</P>\n";
 constexpr const char* kStripped = "Hi\r\n<P>there</P>\r\n";
+
+// p0.html, p1.html ...
+std::string PageName(int i) {
+  std::string name = "p";
+  name += std::to_string(i);
+  return name += ".html";
+}
 
 class BatchTest : public test::TempDirTest {
  protected:
@@ -36,22 +45,23 @@ class BatchTest : public test::TempDirTest {
   TForm1 form{window, {}, "", test::FakeEnvironment()};
 };
 
-TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
+TEST_F(BatchTest, FilesAreConvertedInPlaceWithTheirProgressShown) {
   WriteBytes("a.html", kPage);
   WriteBytes("b.htm", kPage);
   window.document = {"open document"};
   window.SetStatusText(1, "Total Lines : 9");
   form.FTagSourceFile = "t.htm";
 
-  // What the window shows while it processes its events before each file.
+  // What the window shows while it answers its events before any file.
   struct Seen {
-    std::string fileCount, fileName, panel2;
+    std::string fileCount;
     bool editorVisible;
     Page page;
+    bool busy;
   };
   std::vector<Seen> seen;
   window.onEvents = [&](FakeWindow& w) {
-    seen.push_back({w.labels[Label::FileCount], w.labels[Label::FileName], w.status[2], w.editorVisible, w.page});
+    seen.push_back({w.labels[Label::FileCount], w.editorVisible, w.page, form.Busy()});
   };
   RunBatch({"a.html", "b.htm"});
 
@@ -59,18 +69,17 @@ TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
   for (const char* name : {"a.html", "b.htm"}) EXPECT_EQ(ReadBytes(name), kStripped) << name;
   EXPECT_EQ(ReadBytes("a.~tml"), kPage);
   EXPECT_EQ(ReadBytes("b.~tm"), kPage);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].fileCount, "1 of 2 Files Converted");
-  EXPECT_EQ(seen[0].fileName, "FileName :a.html");
-  EXPECT_EQ(seen[0].panel2, "FileName :a.html");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].fileCount, "0 of 2 done, 0 failed");
   EXPECT_FALSE(seen[0].editorVisible);
   EXPECT_EQ(seen[0].page, Page::Batch);
-  EXPECT_EQ(seen[1].fileCount, "2 of 2 Files Converted");
-  EXPECT_EQ(seen[1].fileName, "FileName :b.htm");
-  EXPECT_EQ(window.pauses, 2);
+  EXPECT_TRUE(seen[0].busy);
+  // No pause per file: the window waits only for the files themselves.
+  EXPECT_EQ(window.pauses, 0);
 
   EXPECT_EQ(window.page, Page::Batch);
-  EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 Files Converted");
+  EXPECT_EQ(window.labels[Label::FileCount], "2 of 2 done, 0 failed");
+  EXPECT_EQ(window.batchProgress, std::make_pair(std::size_t{2}, std::size_t{2}));
   EXPECT_EQ(window.labels[Label::FileName], "All Done");
   EXPECT_EQ(window.labels[Label::Outcome], "2 converted, 0 stopped, 0 failed");
   EXPECT_EQ(window.labels[Label::Problems], "");
@@ -85,115 +94,121 @@ TEST_F(BatchTest, TwoFilesAreConvertedInPlaceOneAfterTheOther) {
 }
 
 // A file that fails is left as it was and named with its reason; the
-// other files are converted all the same.
-TEST_F(BatchTest, AFileThatCannotBeReadFailsAloneAndTheOthersGoOn) {
-  WriteBytes("a.html", kPage);
-  WriteBytes("c.html", kPage);
+// other files are converted all the same. The message stays short however
+// many fail: the names are in its details and on the page.
+TEST_F(BatchTest, FilesThatFailAreListedAndTheOthersGoOn) {
+  Names names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(PageName(i));
+    if (i % 2 == 0) WriteBytes(names.back(), kPage);
+  }
   window.labels[Label::Problems] = "left from an earlier batch";
-  RunBatch({"a.html", "b.html", "c.html"});
+  RunBatch(names);
 
-  const std::string reason = "b.html: Cannot open file " + Path("b.html") + " (No such file or directory)";
-  EXPECT_EQ(window.errors, Names{"1 of 3 files could not be converted:\r\n" + reason});
-  EXPECT_EQ(ReadBytes("a.html"), kStripped);
-  EXPECT_EQ(ReadBytes("c.html"), kStripped);
-  EXPECT_FALSE(Exists("b.html"));
-  EXPECT_FALSE(Exists("b.~tml"));
-  EXPECT_EQ(window.labels[Label::FileCount], "2 of 3 Files Converted");
-  EXPECT_EQ(window.labels[Label::FileName], "All Done");
-  EXPECT_EQ(window.labels[Label::Outcome], "2 converted, 0 stopped, 1 failed");
-  EXPECT_EQ(window.labels[Label::Problems], reason);
+  const std::string reason = "p1.html: Cannot open file " + Path("p1.html") + " (No such file or directory)";
+  EXPECT_EQ(window.errors, Names{"20 files were not converted; see the list"});
+  ASSERT_EQ(window.errorDetails.size(), 1u);
+  EXPECT_EQ(window.errorDetails[0].substr(0, reason.size() + 2), reason + "\r\n");
+  EXPECT_EQ(window.labels[Label::Problems], window.errorDetails[0]);
+  for (int i = 0; i < 40; i += 2) EXPECT_EQ(ReadBytes(names[i]), kStripped);
+  EXPECT_FALSE(Exists("p1.html"));
+  EXPECT_FALSE(Exists("p1.~tml"));
+  EXPECT_EQ(window.labels[Label::FileCount], "40 of 40 done, 20 failed");
+  EXPECT_EQ(window.labels[Label::Outcome], "20 converted, 0 stopped, 20 failed");
   EXPECT_TRUE(window.editorVisible);
-  EXPECT_TRUE(window.document.empty());
-  EXPECT_EQ(form.FCurrentFile, Path("c.html"));
+  EXPECT_EQ(form.FCurrentFile, Path("p39.html"));
   EXPECT_FALSE(form.Busy());
+
+  // One failure says so in the singular.
+  window.errors.clear();
+  RunBatch({"p3.html", "p0.html"});
+  EXPECT_EQ(window.errors, Names{"1 file was not converted; see the list"});
 }
 
-// Lines split at the CR and LF bytes of a UTF-16 text would cut its
-// characters in half: such a file is refused before anything is made.
-TEST_F(BatchTest, AWideTextFileIsRefusedAndLeftAsItWas) {
+// Files the strip must refuse fail alone and keep every byte: a UTF-16
+// text, whose lines split at CR and LF bytes would cut its characters in
+// half, and a page that leaves an element of the Drop list open.
+TEST_F(BatchTest, AFileTheStripMustRefuseIsLeftAsItWas) {
   const std::string wide("\xFF\xFE<\0P\0>\0\n\0", 10);
-  WriteBytes("a.html", kPage);
-  WriteBytes("w.html", wide);
-  RunBatch({"w.html", "a.html"});
-  EXPECT_EQ(window.labels[Label::Problems], "w.html: UTF-16 text; convert it to UTF-8 first");
-  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 0 stopped, 1 failed");
-  EXPECT_EQ(ReadBytes("w.html"), wide);
-  EXPECT_FALSE(Exists("w.~tml"));
-  EXPECT_EQ(ReadBytes("a.html"), kStripped);
-}
-
-// Dropping an element that is never closed would drop the rest of the
-// page: such a file fails and keeps every byte.
-TEST_F(BatchTest, AFileThatLeavesADropElementOpenFailsAndIsLeftAsItWas) {
   const std::string unclosed = "<P>a</P>\n<FONT>b</FONT>\n<SCRIPT>\nvar c;\n";
   window.Items(TagList::Drop) = {"SCRIPT"};
+  WriteBytes("w.html", wide);
   WriteBytes("u.html", unclosed);
   WriteBytes("a.html", kPage);
-  RunBatch({"u.html", "a.html"});
-  EXPECT_EQ(window.labels[Label::Problems], "u.html: <SCRIPT> opened at line 3 is never closed; left as it is");
-  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 0 stopped, 1 failed");
+  RunBatch({"w.html", "u.html", "a.html"});
+  EXPECT_EQ(window.labels[Label::Problems],
+            "w.html: UTF-16 text; convert it to UTF-8 first\r\n"
+            "u.html: <SCRIPT> opened at line 3 is never closed; left as it is");
+  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 0 stopped, 2 failed");
+  EXPECT_EQ(ReadBytes("w.html"), wide);
   EXPECT_EQ(ReadBytes("u.html"), unclosed);
+  EXPECT_FALSE(Exists("w.~tml"));
   EXPECT_FALSE(Exists("u.~tml"));
   EXPECT_EQ(ReadBytes("a.html"), kStripped);
-  ASSERT_EQ(window.errors.size(), 1u);
 }
 
-TEST_F(BatchTest, AStopDuringAFilesPassLeavesThatFileAloneAndTheNextFileRunsInFull) {
-  WriteBytes("a.html", Lines(250));
-  WriteBytes("b.html", Lines(250));
-  // Yield 1 comes before the first file's pass, yield 2 after its line 100.
-  window.onEvents = [this](FakeWindow& w) {
-    if (w.yields != 2) return;
-    w.answers.push_back(Answer::Yes);
-    form.FormKeyDown(kKeyEscape);
-  };
-  RunBatch({"a.html", "b.html"});
-
-  EXPECT_EQ(window.questions.size(), 1u);
-  EXPECT_EQ(ReadBytes("a.html"), Lines(250));
-  EXPECT_FALSE(Exists("a.~tml"));
-  EXPECT_EQ(ReadBytes("b.html"), Lines(250));
-  EXPECT_EQ(ReadBytes("b.~tml"), Lines(250));
-  EXPECT_EQ(window.labels[Label::FileCount], "1 of 2 Files Converted");
-  EXPECT_EQ(window.labels[Label::Outcome], "1 converted, 1 stopped, 0 failed");
-  EXPECT_EQ(window.labels[Label::Problems], "a.html: stopped, left as it was");
-  EXPECT_TRUE(window.errors.empty());
-}
-
-struct CloseCase {
+// Esc, once confirmed, and a close both end the batch. Asked before the
+// first file, nothing is touched; asked while files convert, each file
+// either has its new text and its backup or is as it was, and the counts
+// say which.
+struct StopCase {
   const char* name;
-  int atYield;  // 1: before the first file's pass; 2: during it
-  bool firstConverted;
-  const char* outcome;
+  bool close;  // else Esc
+  int atYield;
 };
 
-class BatchClose : public BatchTest, public ::testing::WithParamInterface<CloseCase> {};
+class BatchStop : public BatchTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(BatchClose, EndsTheBatchAfterTheFileUnderWay) {
-  const CloseCase& c = GetParam();
-  WriteBytes("a.html", Lines(250));
-  WriteBytes("b.html", kPage);
+TEST_P(BatchStop, EndsTheBatchAndLeavesEachFileWholeOldOrWholeNew) {
+  const StopCase& c = GetParam();
+  Names names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back(PageName(i));
+    WriteBytes(names.back(), Lines(3000));
+  }
   window.onEvents = [this, &c](FakeWindow& w) {
     if (w.yields != c.atYield) return;
     form.Click(MenuId::New1);  // refused while the batch runs
-    form.FormCloseQuery();
+    if (c.close) {
+      form.FormCloseQuery();
+    } else {
+      w.answers.push_back(Answer::Yes);
+      form.FormKeyDown(kKeyEscape);
+    }
   };
-  RunBatch({"a.html", "b.html"});
+  RunBatch(names);
 
   EXPECT_EQ(window.openDialogsShown.size(), 1u);
-  EXPECT_EQ(Exists("a.~tml"), c.firstConverted);
-  EXPECT_EQ(ReadBytes("b.html"), kPage);
-  EXPECT_EQ(window.labels[Label::FileCount], (c.firstConverted ? "1" : "0") + std::string(" of 2 Files Converted"));
+  EXPECT_EQ(window.closed, c.close);
+  EXPECT_EQ(window.questions.size(), c.close ? 0u : 1u);
+  std::size_t converted = 0;
+  for (const auto& name : names) {
+    const bool backedUp = Exists(name.substr(0, name.size() - 4) + "~tml");
+    EXPECT_EQ(ReadBytes(name), Lines(3000)) << name;  // no tags: the new text is the old one, CR LF ended
+    converted += backedUp;
+  }
+  const std::string outcome = window.labels[Label::Outcome];
+  if (c.atYield == 1) {
+    EXPECT_EQ(outcome, "0 converted, 0 stopped, 0 failed, 60 not started");
+  }
+  // Where the stop fell depends on the threads; the counts must add up.
+  unsigned counts[4] = {};
+  const int read = std::sscanf(outcome.c_str(), "%u converted, %u stopped, %u failed, %u not started", &counts[0],
+                               &counts[1], &counts[2], &counts[3]);
+  EXPECT_GE(read, 3) << outcome;
+  EXPECT_EQ(counts[0], converted) << outcome;
+  EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3], names.size()) << outcome;
   EXPECT_EQ(window.labels[Label::FileName], "All Done");
-  EXPECT_EQ(window.labels[Label::Outcome], c.outcome);
-  EXPECT_TRUE(window.closed);
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_FALSE(form.Busy());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Batch, BatchClose,
-    ::testing::Values(CloseCase{"BeforeItsPass", 1, true, "1 converted, 0 stopped, 0 failed, 1 not started"},
-                      CloseCase{"DuringItsPass", 2, false, "0 converted, 1 stopped, 0 failed, 1 not started"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Batch, BatchStop,
+                         ::testing::Values(StopCase{"CloseBeforeAnyFile", true, 1},
+                                           StopCase{"EscBeforeAnyFile", false, 1},
+                                           StopCase{"CloseWhileConverting", true, 2},
+                                           StopCase{"EscWhileConverting", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // x.h and x.c share the backup name x.~: the second must not replace the
 // only copy of the first one's old text.
@@ -204,8 +219,8 @@ TEST_F(BatchTest, ALaterFileNeverReplacesABackupAnEarlierOneMade) {
   EXPECT_EQ(ReadBytes("x.h"), kStripped);
   EXPECT_EQ(ReadBytes("x.~"), kPage);
   EXPECT_EQ(ReadBytes("x.c"), "<FONT>c</FONT>\n");
-  ASSERT_EQ(window.errors.size(), 1u);
-  EXPECT_NE(window.errors[0].find("x.~"), std::string::npos) << window.errors[0];
+  ASSERT_EQ(window.errorDetails.size(), 1u);
+  EXPECT_NE(window.errorDetails[0].find("x.~"), std::string::npos) << window.errorDetails[0];
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   label9_->setObjectName(QStringLiteral("Label9"));
   label10_ = new QLabel(tr("Working on : "), this);
   label10_->setObjectName(QStringLiteral("Label10"));
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("BatchProgress"));
+  progress_->setTextVisible(true);
   label11_ = new QLabel(this);
   label11_->setObjectName(QStringLiteral("Label11"));
   label11_->hide();
@@ -41,6 +44,7 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(label8);
   layout->addWidget(label9_);
   layout->addWidget(label10_);
+  layout->addWidget(progress_);
   layout->addWidget(label11_);
   layout->addWidget(scroll, 1);
   layout->addStretch();
@@ -58,6 +62,13 @@ QLabel* BatchPage::Text(Label label) const {
       break;
   }
   return label12_;
+}
+
+void BatchPage::SetProgress(std::size_t done, std::size_t total) {
+  // A bar counts in int: a batch beyond that shows in thousands.
+  const int scale = total > 1'000'000'000 ? 1000 : 1;
+  progress_->setRange(0, static_cast<int>(total / scale));
+  progress_->setValue(static_cast<int>(done / scale));
 }
 
 void BatchPage::SetText(Label label, const QString& text) {

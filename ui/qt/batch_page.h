@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QWidget>
 
 #include "ui/window.h"
@@ -18,6 +19,8 @@ class BatchPage : public QWidget {
   // Sets a text; the outcome texts show only while they hold one.
   void SetText(Label label, const QString& text);
   QLabel* Text(Label label) const;
+  // How many of the batch's files are done.
+  void SetProgress(std::size_t done, std::size_t total);
 
  private:
   QLabel* label9_ = nullptr;
@@ -25,6 +28,7 @@ class BatchPage : public QWidget {
   QLabel* label11_ = nullptr;  // the counts
   QLabel* label12_ = nullptr;  // a line for each file not converted
   QWidget* problems_ = nullptr;
+  QProgressBar* progress_ = nullptr;
 };
 
 }  // namespace ombrix::qt

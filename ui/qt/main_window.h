@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void SetLabelText(Label label, std::string_view text) override;
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override;
   void ShowError(std::string_view text) override;
+  void ShowErrorDetails(std::string_view text, std::string_view details) override;
+  void ShowBatchProgress(std::size_t done, std::size_t total) override;
   void HelpContents() override;
   void HelpForceFile() override;
   void HelpCommand(std::string_view macro) override;

@@ -325,6 +325,20 @@ void MainWindow::ShowError(std::string_view text) {
   box.exec();
 }
 
+// A batch's failures, one line each, wait behind "Show Details...": the box
+// stays small however many files failed.
+void MainWindow::ShowErrorDetails(std::string_view text, std::string_view details) {
+  endWork();
+  if (messagesToStandardError_) return PrintMessage(std::string(text) + "\r\n" + std::string(details));
+  QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("BatchErrors"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(MessageText(details));
+  box.exec();
+}
+
+void MainWindow::ShowBatchProgress(std::size_t done, std::size_t total) { batch_->SetProgress(done, total); }
+
 void MainWindow::HelpContents() { help_.ShowContents(); }
 
 void MainWindow::HelpForceFile() { help_.ForceFile(); }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <set>
 
-namespace ombrix::strip {
+namespace ombrix {
 
 // The number of cores this process may run on.
 unsigned AvailableCores();
@@ -33,19 +33,20 @@ class JobQueue {
   const std::size_t count_;
 };
 
-// Passes the numbers 0 to count - 1 to `report` in order, each as soon as it
-// and every one before it are done, whatever order they are done in.
+// Passes the numbers 0, 1, 2 ... to `report` in order, each as soon as it
+// and every one before it are done, whatever order they are done in. It
+// holds only the numbers done ahead of their turn, so a stream of any length
+// costs what the threads have under way.
 class InOrder {
  public:
-  InOrder(std::size_t count, std::function<void(std::size_t)> report)
-      : done_(count, false), report_(std::move(report)) {}
+  explicit InOrder(std::function<void(std::size_t)> report) : report_(std::move(report)) {}
   void Done(std::size_t index);
 
  private:
   std::mutex mutex_;
-  std::vector<bool> done_;
+  std::set<std::size_t> ahead_;
   std::size_t next_ = 0;
   const std::function<void(std::size_t)> report_;
 };
 
-}  // namespace ombrix::strip
+}  // namespace ombrix

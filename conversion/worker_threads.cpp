@@ -1,11 +1,12 @@
-#include "app/strip_jobs.h"
+#include "conversion/worker_threads.h"
 
 #include <sched.h>
 
 #include <exception>
 #include <thread>
+#include <vector>
 
-namespace ombrix::strip {
+namespace ombrix {
 
 unsigned AvailableCores() {
   cpu_set_t set;
@@ -48,8 +49,15 @@ std::optional<std::size_t> JobQueue::Next(const std::function<void(std::size_t)>
 
 void InOrder::Done(std::size_t index) {
   std::lock_guard lock(mutex_);
-  done_[index] = true;
-  for (; next_ < done_.size() && done_[next_]; ++next_) report_(next_);
+  if (index != next_) {
+    ahead_.insert(index);
+    return;
+  }
+  report_(next_++);
+  while (!ahead_.empty() && *ahead_.begin() == next_) {
+    ahead_.erase(ahead_.begin());
+    report_(next_++);
+  }
 }
 
-}  // namespace ombrix::strip
+}  // namespace ombrix
