@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then builds the core and its tests
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
-# then runs each fuzz target for 20 seconds, and builds the two .deb packages
-# and checks them as installed. Every step always runs; the script fails at
-# the end if any failed.
+# then runs each fuzz target for 20 seconds, builds the two .deb packages
+# and checks them as installed, and converts a corpus on a one-node Slurm
+# cluster. Every step always runs; the script fails at the end if any failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
@@ -31,6 +31,8 @@ echo "== fuzz targets"
 "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
 echo "== packages"
 "$ROOT/scripts/check-packages.sh" || failed+=("packages")
+echo "== cluster recipe"
+"$ROOT/scripts/cluster-slurm.sh" || failed+=("cluster recipe")
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}" >&2
