@@ -62,7 +62,7 @@ int Run(int argc, char** argv, bool& check) {
     setup.removeNbsp = opt.nbsp;
     bool failed = false;
     if (opt.filesFrom) opt.files = ReadFileList(*opt.filesFrom, report, failed);
-    int status;
+    int status = 0;
     if (opt.records != RecordFormat::None) {
       status = StripRecords(opt, setup, report);
     } else {

@@ -270,6 +270,7 @@ void CheckCombination(const Options& opt, bool backupGiven, bool jsonFieldGiven)
   if (opt.records != RecordFormat::None) {
     if (opt.inPlace) throw UsageError{"options '--records' and '--in-place' exclude each other"};
     if (opt.check) throw UsageError{"options '--records' and '--check' exclude each other"};
+    if (opt.outputDir) throw UsageError{"options '--records' and '--output-dir' exclude each other"};
     if (opt.recursive) throw UsageError{"options '--records' and '--recursive' exclude each other"};
   }
 }

@@ -68,6 +68,8 @@ ombrix_install_package_docs(ombrix-strip)
 if(TARGET ombrix)
   install(TARGETS ombrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ombrix)
   ombrix_install_compressed(${OMBRIX_PACKAGING_DIR}/man/ombrix.1 ${CMAKE_INSTALL_MANDIR}/man1 ombrix)
+  install(FILES ${OMBRIX_PACKAGING_DIR}/bash-completion/ombrix
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT ombrix)
   install(FILES ${OMBRIX_PACKAGING_DIR}/${OMBRIX_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT ombrix)
   install(FILES ${PROJECT_SOURCE_DIR}/ui/qt/resources/icons/ombrix.svg

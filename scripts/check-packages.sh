@@ -79,31 +79,8 @@ for page in "$root"/usr/share/man/man*/*.gz; do
 done
 
 echo "== bash completion"
-completion="$root/usr/share/bash-completion/completions/ombrix-strip"
-mkdir "$scratch/files" "$scratch/files/folder"
-touch "$scratch/files/"{page.html,OLD.HTM,site.tag,notes.txt}
-complete_line() {  # complete_line LINE: the completions bash offers at its end
-  (cd "$scratch/files" && bash -c '
-    source /usr/share/bash-completion/bash_completion
-    source "$1"
-    COMP_LINE=$2 COMP_POINT=${#2}
-    read -ra COMP_WORDS <<<"$2"
-    [[ $2 == *" " ]] && COMP_WORDS+=("")
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    _ombrix_strip ombrix-strip "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
-    printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "' _ "$completion" "$1")
-}
-expect_completion() {  # expect_completion LINE EXPECTED
-  local got
-  got=$(complete_line "$1")
-  [[ $got == "$2" ]] || fail "completing '$1' offered '$got', not '$2'"
-}
-expect_completion "ombrix-strip " "OLD.HTM folder page.html"
-expect_completion "ombrix-strip --setup " "folder site.tag"
-expect_completion "ombrix-strip -is " "folder site.tag"
-expect_completion "ombrix-strip --save-setup " "folder site.tag"
-expect_completion "ombrix-strip --eol c" "crlf"
-expect_completion "ombrix-strip --in" "--in-place --include="
+"$ROOT/tests/completion/completion_test.sh" "$root/usr/share/bash-completion/completions" ||
+  fail "bash completion"
 
 echo "== build flags and options"
 # The packaged programs are compiled with Debian's flags alone: no -O3 of a

@@ -3,8 +3,9 @@
 # the two .deb packages from that build and checks them as installed; then
 # builds the core, its tests and the fuzz targets with clang's
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests there and
-# each fuzz target for 20 seconds. Every step always runs; the script fails
-# at the end if any failed.
+# each fuzz target for 20 seconds; last, converts a corpus on a one-node
+# Slurm cluster. Every step always runs; the script fails at the end if any
+# failed.
 source "$(dirname "$0")/setup-env.sh"
 export QT_QPA_PLATFORM=offscreen
 
@@ -37,6 +38,9 @@ if configure_sanitized; then
 else
   failed+=("sanitized build (configure)")
 fi
+
+echo "== cluster recipe"
+"$ROOT/scripts/cluster-slurm.sh" || failed+=("cluster recipe")
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}" >&2

@@ -142,6 +142,7 @@ TEST(StripOptions, RefusesWhatCannotBeMeant) {
       {"--e=x"},            // --eol or --empty
       {"--backup=simple"},  // without -i
       {"-Z", "x"},          // without --check
+      {"--records=nul", "--output-dir=out", "x"},
   };
   for (const auto& args : refused) {
     const auto result = Parse(args);
