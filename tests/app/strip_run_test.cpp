@@ -316,7 +316,13 @@ TEST_F(StripToolFiles, CheckListsInTheOperandsOrderOnAnyNumberOfThreads) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// gcc says so with a macro, clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMBRIX_TESTS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(OMBRIX_TESTS_ASAN)
 constexpr bool kAddressSanitizer = true;
 #else
 constexpr bool kAddressSanitizer = false;
