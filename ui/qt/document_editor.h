@@ -26,12 +26,14 @@ class DocumentEditor : public QAbstractScrollArea {
   ~DocumentEditor() override;
 
   const EditorDocument& Document() const noexcept { return document_; }
+  void MarkSaved() noexcept { document_.MarkSaved(); }
   // Replaces the whole text, as opening a file does; see EditorDocument::Reset.
   void SetLines(std::vector<std::string> lines, bool keepCharset = false);
   // The whole text, lines joined by '\n'.
   QString Text() const;
 
   TextPosition Cursor() const noexcept { return cursor_; }
+  TextPosition Anchor() const noexcept { return anchor_; }
   void SetCursor(TextPosition position, bool keepAnchor = false);
   bool HasSelection() const noexcept { return anchor_ != cursor_; }
   QString SelectedText() const;
