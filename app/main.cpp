@@ -1,5 +1,6 @@
 // ombrix: the desktop program.
 #include <QApplication>
+#include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,7 +30,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Without FILE the window opens. Qt's own options (-platform, -style ...) are\n"
     "accepted too. Exit status: 0, or 1 when FILE was refused or its conversion\n"
-    "failed or was stopped. To strip pages from scripts, use ombrix-strip.\n";
+    "failed or was stopped; 2 for an unknown option. To strip pages from scripts,\n"
+    "use ombrix-strip.\n";
 
 // --help and --version are answered before Qt starts, so they need no display.
 // They win over a file: asking for help never converts anything.
@@ -53,28 +55,91 @@ bool Set(const char* name) {
   return value && *value;
 }
 
-// Whether the command line names a file to convert: an argument that is
-// neither an option nor the value of one of Qt's options.
-bool NamesAFile(int argc, char* argv[]) {
-  static constexpr std::string_view kTakeAValue[] = {
-      "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",     "-qwindowgeometry",
-      "-qwindowicon", "-qwindowtitle",       "-style",         "-stylesheet", "-session",
-      "-display",     "-geometry",           "-title",         "-icon",       "-qmljsdebugger"};
+constexpr std::string_view kNoDisplay = "ombrix: cannot open a display; for scripts use ombrix-strip\n";
+
+// Qt's own options, which QApplication takes out of the command line: those
+// followed by a value, and the others.
+constexpr std::string_view kTakeAValue[] = {"platform",
+                                            "platformpluginpath",
+                                            "platformtheme",
+                                            "plugin",
+                                            "qwindowgeometry",
+                                            "qwindowicon",
+                                            "qwindowtitle",
+                                            "style",
+                                            "stylesheet",
+                                            "session",
+                                            "display",
+                                            "geometry",
+                                            "title",
+                                            "icon",
+                                            "name",
+                                            "visual",
+                                            "ncols",
+                                            "cmap",
+                                            "fn",
+                                            "font",
+                                            "bg",
+                                            "background",
+                                            "fg",
+                                            "foreground",
+                                            "btn",
+                                            "button",
+                                            "im",
+                                            "inputstyle"};
+constexpr std::string_view kFlags[] = {"reverse",     "nograb",      "dograb",       "sync",
+                                       "widgetcount", "testability", "qmljsdebugger"};
+
+// What the command line holds besides Qt's options: whether it names a
+// file to convert, and the first option that is neither Qt's nor ours.
+struct Arguments {
+  bool namesAFile = false;
+  std::string_view unknownOption;
+};
+
+Arguments ReadArguments(int argc, char* argv[]) {
+  Arguments found;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument.empty() || argument[0] != '-') return true;
+    if (argument == "--") {
+      found.namesAFile = found.namesAFile || i + 1 < argc;
+      break;
+    }
+    if (argument.size() < 2 || argument[0] != '-') {
+      found.namesAFile = true;
+      continue;
+    }
+    std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+    const bool hasValue = name.find('=') != std::string_view::npos;
+    name = name.substr(0, name.find('='));
+    bool known = false;
     for (const std::string_view option : kTakeAValue)
-      if (argument == option || (argument.size() > 1 && argument[1] == '-' && argument.substr(1) == option)) ++i;
+      if (name == option) {
+        known = true;
+        if (!hasValue) ++i;
+      }
+    for (const std::string_view option : kFlags) known = known || name == option;
+    if (!known && found.unknownOption.empty()) found.unknownOption = argument;
   }
-  return false;
+  return found;
 }
 
-// A conversion asked for on the command line needs no window: without a
-// display it runs on the offscreen platform rather than failing to start.
-void RunOffscreenWithoutADisplay(int argc, char* argv[]) {
-  if (NamesAFile(argc, argv) && !Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+// Qt's messages while it starts, shown only when it did start: the ones
+// that come before a failure to reach the display only repeat it.
+std::string startMessages;
+
+// Qt ends the program with an abort when its platform cannot start; without
+// a display that is the user's situation, not a crash.
+void ExitWithoutADisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    startMessages += message.toLocal8Bit().toStdString() + '\n';
+    return;
+  }
+  std::cerr << kNoDisplay << std::flush;
+  std::_Exit(1);
 }
+
+bool DisplayNamed() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
 // No one can answer a message box on these platforms.
 bool NoDisplay() {
@@ -93,8 +158,25 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  RunOffscreenWithoutADisplay(argc, argv);
+  const Arguments given = ReadArguments(argc, argv);
+  if (!given.unknownOption.empty()) {
+    std::cerr << "ombrix: unrecognized option '" << given.unknownOption << "'\n"
+              << "Try 'ombrix --help' for more information.\n";
+    return 2;
+  }
+  // A conversion asked for on the command line needs no window: without a
+  // display it runs on the offscreen platform. The window needs one.
+  if (!DisplayNamed()) {
+    if (!given.namesAFile) {
+      std::cerr << kNoDisplay;
+      return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  const QtMessageHandler qtMessages = qInstallMessageHandler(ExitWithoutADisplay);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
+  std::cerr << startMessages;
   // A signal during a conversion removes the helper file it was writing.
   ombrix::strip::CleanUpOnSignals();
   QApplication::setApplicationName(ombrix::qt::ToQt(ombrix::kProgramTitle));
@@ -108,6 +190,7 @@ int main(int argc, char* argv[]) {
 
   // The arguments as the system split them, after Qt took out its own options.
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments.front() == "--") arguments.erase(arguments.begin());
   for (std::size_t i = 1; i < arguments.size(); ++i)
     std::cerr << "ombrix: " << arguments[i] << ": ignored: only the first file is converted\n";
   const bool converting = !arguments.empty();

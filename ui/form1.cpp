@@ -52,40 +52,60 @@ void TForm1::Command(const std::function<void()>& handler) {
 }
 
 void TForm1::Click(MenuId item) {
+  void (TForm1::*handler)() = nullptr;
   switch (item) {
     case MenuId::New1:
-      return Command([this] { New1Click(); });
+      handler = &TForm1::New1Click;
+      break;
     case MenuId::OpenHTML1:
-      return Command([this] { OpenHTML1Click(); });
+      handler = &TForm1::OpenHTML1Click;
+      break;
     case MenuId::StripTags1:
-      return Command([this] { StripTags1Click(); });
+      handler = &TForm1::StripTags1Click;
+      break;
     case MenuId::SaveMemo:
-      return Command([this] { SaveMemoClick(); });
+      handler = &TForm1::SaveMemoClick;
+      break;
     case MenuId::TagsFromHTMLFile:
-      return Command([this] { TagsFromHTMLFileClick(); });
+      handler = &TForm1::TagsFromHTMLFileClick;
+      break;
     case MenuId::Load1:
-      return Command([this] { Load1Click(); });
+      handler = &TForm1::Load1Click;
+      break;
     case MenuId::Save1:
-      return Command([this] { Save1Click(); });
+      handler = &TForm1::Save1Click;
+      break;
     case MenuId::SaveAsDefault1:
-      return Command([this] { SaveAsDefault1Click(); });
+      handler = &TForm1::SaveAsDefault1Click;
+      break;
     case MenuId::Clear1:
-      return Command([this] { Clear1Click(); });
+      handler = &TForm1::Clear1Click;
+      break;
     case MenuId::Close1:
-      return Guard([this] { Button2Click(); });
+      handler = &TForm1::Button2Click;
+      break;
     case MenuId::HTML1:
-      return Guard([this] { HTML1Click(); });
+      handler = &TForm1::HTML1Click;
+      break;
     case MenuId::Setup1:
-      return Guard([this] { Setup1Click(); });
+      handler = &TForm1::Setup1Click;
+      break;
     case MenuId::About1:
-      return Guard([this] { About1Click(); });
+      handler = &TForm1::About1Click;
+      break;
     case MenuId::Contents1:
-      return Guard([this] { Contents1Click(); });
+      handler = &TForm1::Contents1Click;
+      break;
     case MenuId::Index1:
-      return Guard([this] { Index1Click(); });
+      handler = &TForm1::Index1Click;
+      break;
     default:
       return;  // top menus and separators run nothing when clicked
   }
+  const auto run = [this, handler] { (this->*handler)(); };
+  // The menu table says which commands a pass or batch refuses.
+  if (RefusedWhileBusy(item)) return Command(run);
+  Guard(run);
 }
 
 TagSetup TForm1::ListSetup() const {
@@ -108,9 +128,7 @@ void TForm1::ShowSetup(const TagSetup& setup) {
                                                                        {TagList::Remove, &setup.remove},
                                                                        {TagList::Empty, &setup.empty},
                                                                        {TagList::Drop, &setup.drop}};
-  for (const auto& [list, items] : lists) window_.ClearList(list);
-  for (const auto& [list, items] : lists)
-    for (const auto& item : *items) window_.AddListItem(list, item);
+  for (const auto& [list, items] : lists) window_.SetListItems(list, *items);
   keepAttributes_ = setup.keepAttributes;
   ShowKeepAttributesOf(std::nullopt);
 }
@@ -130,7 +148,8 @@ void TForm1::RunPass(TagSetup* liveSetup, const std::function<void(PassObserver&
 ConversionOutcome TForm1::RunConversion(InPlaceConversion& conversion) {
   TagSetup setup = ListSetup();
   ConversionOutcome outcome = ConversionOutcome::Stopped;
-  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer); });
+  // Each file keeps its own line break (LF for a file without one).
+  RunPass(&setup, [&](PassObserver& observer) { outcome = conversion.Run(setup, observer, std::string_view{}); });
   FTagSet.Clear();
   for (const auto& name : setup.remove) FTagSet.Add(name);
   return outcome;

@@ -66,6 +66,10 @@ class TForm1 {
   // Document and setup commands.
   void New1Click();
   void OpenHTML1Click();
+  // Files dropped on the window: one page opens as Open would open it;
+  // several, or a folder (its pages and those under it), are converted in
+  // place as a batch once the user agrees.
+  void FilesDropped(const std::vector<std::string>& files);
   void StripTags1Click();
   void SaveMemoClick();
   void Button2Click();
@@ -172,7 +176,12 @@ class TForm1 {
   // Puts `lines` into the editor as the text of `file` (empty: none); the
   // document then counts as saved unless `modified`.
   void ShowDocument(std::vector<std::string> lines, std::string file, bool modified);
+  // The status panels of a document just opened, emptied or made new.
+  void ShowDocumentPanels();
+  // Reads `file` into the editor as the document and shows the View page.
+  void OpenDocument(const std::string& file);
   void SetDocumentModified(bool modified);
+  void SetSetupModified(bool modified);
   void UpdateCaption();
   // Before the document or the lists are replaced or dropped: when they hold
   // unsaved changes, asks whether to save them. False when the user cancels,
@@ -192,8 +201,9 @@ class TForm1 {
   bool commandLineFailed_ = false;
   bool documentModified_ = false;
   bool setupModified_ = false;
-  std::string documentFile_;  // the file the document was opened from or saved to
-  std::string setupFile_;     // the setup file last loaded or saved in this run
+  std::string documentFile_;            // the file the document was opened from or saved to
+  std::string documentBreak_ = "\r\n";  // the line break the document is saved with: its file's first
+  std::string setupFile_;               // the setup file last loaded or saved in this run
   // The attributes each tag keeps when emptied, by the tag's name as the
   // lists hold it. Kept while a tag visits another list, so a move back to
   // the Empty list finds them; a setup carries those of its Empty list.

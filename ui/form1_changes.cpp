@@ -22,13 +22,22 @@ bool OfferToSave(Window& window, std::string_view text, const std::function<bool
 }  // namespace
 
 void TForm1::ShowDocument(std::vector<std::string> lines, std::string file, bool modified) {
+  // A new document is saved with CR LF, until a file gives it its own break.
+  if (lines.empty() && file.empty()) documentBreak_ = "\r\n";
   window_.ReplaceDocumentLines(std::move(lines));
   documentFile_ = std::move(file);
   SetDocumentModified(modified);
 }
 
+void TForm1::SetSetupModified(bool modified) {
+  setupModified_ = modified;
+  window_.ShowSetupModified(modified);
+}
+
 void TForm1::SetDocumentModified(bool modified) {
   documentModified_ = modified;
+  // Undoing back to this text makes it unmodified again.
+  if (!modified) window_.MarkDocumentSaved();
   UpdateCaption();
 }
 
@@ -45,7 +54,11 @@ void TForm1::UpdateCaption() {
 }
 
 void TForm1::Memo1Edited() {
-  if (!documentModified_) SetDocumentModified(true);
+  const bool modified = window_.DocumentDiffersFromSaved();
+  if (modified != documentModified_) {
+    documentModified_ = modified;
+    UpdateCaption();
+  }
 }
 
 bool TForm1::CanDropDocument() {

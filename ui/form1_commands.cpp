@@ -20,6 +20,16 @@ constexpr std::string_view kTagOpenFilter = "Saved TAG Files|*.tag";
 constexpr std::string_view kHtmlSaveFilter = "Tag HTML File (*.html)|*.html|All files (*.*)|*.*";
 constexpr std::string_view kTagSaveFilter = "Tag Save File (*.tag)|*.tag|All files (*.*)|*.*";
 
+// The break that ends the first line of a file that was just read whole;
+// CR LF, the window's own, for a file without any.
+std::string FirstLineBreak(const std::string& file) {
+  InputFile in(file);
+  LineReader reader(in.Source());
+  std::string_view line;
+  reader.Next(line);
+  return reader.FirstBreak().empty() ? "\r\n" : std::string(reader.FirstBreak());
+}
+
 // Every command sets the filter and default extension it needs; the file
 // name and the picked filter entry stay as the dialog's last use left them.
 void SetUp(FileDialogState& dialog, std::string_view filter, std::string_view defaultExt) {
@@ -39,7 +49,16 @@ LineSource TForm1::DocumentLines() const {
 }
 
 void TForm1::New1Click() {
-  if (CanDropDocument()) ShowDocument({}, "", false);
+  if (!CanDropDocument()) return;
+  ShowDocument({}, "", false);
+  ShowDocumentPanels();
+}
+
+void TForm1::ShowDocumentPanels() {
+  // What an earlier pass or file left there says nothing of this document.
+  window_.SetStatusText(0, "Processing Line : ");
+  window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount()));
+  window_.SetStatusText(2, "FileName :" + (documentFile_.empty() ? std::string(" ") : ExtractFileName(documentFile_)));
 }
 
 void TForm1::OpenHTML1Click() {
@@ -51,16 +70,21 @@ void TForm1::OpenHTML1Click() {
   if (!window_.RunOpenDialog(OpenDialog1, files)) return;
   if (files.size() > 1) return ConvertBatch(files);
 
-  const std::string& file = files.front();
+  OpenDocument(files.front());
+}
+
+void TForm1::OpenDocument(const std::string& file) {
   FCurrentFile = file;
   if (FTagSourceFile.empty()) FTagSourceFile = BareName(file);
   ShowDocument(ReadFileLines(file), file, false);
-  window_.SetStatusText(1, "Total Lines : " + std::to_string(window_.DocumentLineCount()));
-  window_.SetStatusText(2, "FileName :" + ExtractFileName(file));
+  documentBreak_ = FirstLineBreak(file);
+  ShowDocumentPanels();
+  // Whatever page was on show, the user sees what was opened.
+  HTML1Click();
 }
 
 void TForm1::StripTags1Click() {
-  HTMLTags1Click(MenuId::File1);
+  HTMLTags1Click(MenuId::FileMenu);
   BusyScope busy(*this);
   StripDocument();
 }
@@ -69,14 +93,22 @@ void TForm1::SaveMemoClick() { SaveDocumentAs(); }
 
 bool TForm1::SaveDocumentAs() {
   SetUp(SaveDialog1, kHtmlSaveFilter, "html");
-  // The dialog is shared with "&Save": a setup file left in it is never
-  // offered for the document.
-  if (!FilterNamesExtension(kHtmlSaveFilter, ExtractFileExt(SaveDialog1.fileName))) SaveDialog1.fileName = FCurrentFile;
+  // The dialog is shared with "&Save": the document's own file is offered,
+  // the last one it was saved to first, and never under a setup's name.
+  std::string proposal = !documentFile_.empty() ? documentFile_ : FCurrentFile;
+  if (!proposal.empty() && !FilterNamesExtension(kHtmlOpenFilter, ExtractFileExt(proposal)))
+    proposal = ChangeFileExt(proposal, ".html");
+  SaveDialog1.fileName = proposal;
   std::string file;
   if (!window_.RunSaveDialog(SaveDialog1, file)) return false;
-  WriteFileLines(file, DocumentLines());
+  // The document keeps the line break it came with.
+  AtomicFileWriter out(file);
+  const LineSource lines = DocumentLines();
+  for (std::string_view line; lines(line);) out.WriteLine(line, documentBreak_);
+  out.Commit();
   documentFile_ = file;
   SetDocumentModified(false);
+  window_.SetStatusText(2, "FileName :" + ExtractFileName(file));
   return true;
 }
 
@@ -105,9 +137,15 @@ void TForm1::Load1Click() {
   OpenDialog1.fileName = ChangeFileExt(OpenDialog1.fileName, ".tag");
   std::vector<std::string> files;
   if (!window_.RunOpenDialog(OpenDialog1, files)) return;
+  const std::string& file = files.front();
+  const auto setup = ombrix::LoadTagSetup(file);
+  // A page or any other file without the setup's sections reads as empty
+  // lists: say so, rather than empty the lists without a word.
+  if (!setup || (setup->keep.empty() && setup->remove.empty() && setup->empty.empty() && setup->drop.empty()))
+    throw Error(file + " holds no tag setup; the lists are left as they were");
   ClearLists();
-  LoadTagSetup(files.front());
-  setupFile_ = files.front();
+  ShowSetup(*setup);
+  setupFile_ = file;
 }
 
 void TForm1::Save1Click() { SaveSetupAs(); }
@@ -133,7 +171,7 @@ void TForm1::ClearLists() {
   for (const TagList list : kTagLists) window_.ClearList(list);
   keepAttributes_.clear();
   ShowKeepAttributesOf(std::nullopt);
-  setupModified_ = false;
+  SetSetupModified(false);
 }
 
 void TForm1::StripDocument() {
@@ -173,14 +211,39 @@ void TForm1::StripDocument() {
   if (read < count) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
 }
 
+namespace {
+// Passes a harvest's reports on and keeps the last line it reached.
+class LineCounter final : public PassObserver {
+ public:
+  explicit LineCounter(PassObserver& next) : next_(next) {}
+  void LineDone(std::size_t linesDone) override {
+    lines_ = linesDone;
+    next_.LineDone(linesDone);
+  }
+  void YieldPoint() override { next_.YieldPoint(); }
+  bool StopRequested() override { return next_.StopRequested(); }
+  void StatusText(std::string_view) override {}  // the file's line count is not the document's
+  std::size_t Lines() const noexcept { return lines_; }
+
+ private:
+  PassObserver& next_;
+  std::size_t lines_ = 0;
+};
+}  // namespace
+
 void TForm1::CollectTags(const std::string& fileName) {
   const TagSetup lists = ListSetup();
+  bool stopped = false;
+  std::size_t linesRead = 0;
   RunPass(nullptr, [&](PassObserver& observer) {
     const FileText file(fileName);
     AttributeCounts counts;
-    const std::vector<std::string> names = ombrix::CollectTags(file, lists, observer, nullptr, &counts);
+    LineCounter counter(observer);
+    const std::vector<std::string> found = ombrix::CollectTags(file, lists, counter, nullptr, &counts);
     FTagSet.Clear();
-    for (const auto& name : names) FTagSet.Add(name);
+    for (const auto& name : found) FTagSet.Add(name);
+    stopped = counter.StopRequested();
+    linesRead = counter.Lines();
     // By tag, the most frequent attribute first; the names are there before
     // the lists show them, so each gets its tip as it is added.
     harvestedAttributes_.clear();
@@ -194,10 +257,12 @@ void TForm1::CollectTags(const std::string& fileName) {
       std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
       });
-    window_.ClearList(TagList::Keep);
-    for (const auto& name : names) window_.AddListItem(TagList::Keep, name);
+    window_.SetListItems(TagList::Keep, FTagSet.Names());
   });
-  if (window_.ListCount(TagList::Keep) > 0) setupModified_ = true;
+  // A stopped harvest found only some of the names: those of the lines
+  // counted and of the one in hand when the stop came.
+  if (stopped) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(linesRead + 1));
+  if (window_.ListCount(TagList::Keep) > 0) SetSetupModified(true);
 }
 
 void TForm1::LoadTagSetup(const std::string& fileName) {
@@ -206,7 +271,7 @@ void TForm1::LoadTagSetup(const std::string& fileName) {
 
 void TForm1::SaveTagSetup(const std::string& fileName) {
   ombrix::SaveTagSetup(ListSetup(), fileName);
-  setupModified_ = false;
+  SetSetupModified(false);
 }
 
 }  // namespace ombrix

@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "common/file_io.h"
 #include "setup/tag_setup.h"
 #include "ui/form1.h"
 #include "ui/program_info.h"
@@ -14,6 +15,10 @@ void TForm1::SaveAsDefault1Click() {
   // The user's own file, which needs no administrator to write.
   const std::string file = UserSetupFileName(environment_);
   if (file.empty()) throw Error(kNoConfigFolder);
+  // The default is the user's work too: it is not replaced unasked.
+  if (FileExists(file) && window_.Ask("Replace your default tag setup in\r\n" + file + " ?", kProgramTitle,
+                                      Buttons::YesNo, Icon::Question) != Answer::Yes)
+    return;
   EnsureFolderFor(file);
   SaveTagSetup(file);
   setupFile_ = file;

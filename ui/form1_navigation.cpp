@@ -28,8 +28,8 @@ void TForm1::About1Click() {
 }
 
 void TForm1::HTMLTags1Click(MenuId sender) {
-  if (sender == MenuId::HTMLTags1) Setup1Click();
-  if (sender == MenuId::File1) HTML1Click();
+  if (sender == MenuId::SetupMenu) Setup1Click();
+  if (sender == MenuId::FileMenu) HTML1Click();
   // Any entry in any list makes a setup worth saving or stripping by; one
   // with only an Empty or a Drop list strips as well as any.
   bool haveTags = false;

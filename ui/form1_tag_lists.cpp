@@ -50,7 +50,7 @@ void TForm1::ListBox1DragDrop(std::optional<TagList> target, std::optional<TagLi
     // pages are whole names, and cutting them would make "P" of them.
     const std::string entry = window_.ListItems(*source).at(window_.ListCurrentIndex(*source).value());
     window_.AddListItem(*target, entry);
-    setupModified_ = true;
+    SetSetupModified(true);
     // Read again: on a drop into the same list the addition may have moved
     // the current entry.
     window_.DeleteListItem(*source, window_.ListCurrentIndex(*source).value());
@@ -85,7 +85,7 @@ void TForm1::KeepAttributesEdited() {
   if (had ? it->second == names : names.empty()) return;
   if (had) keepAttributes_.erase(it);
   if (!names.empty()) keepAttributes_.emplace(*keepAttributesTag_, std::move(names));
-  setupModified_ = true;
+  SetSetupModified(true);
 }
 
 std::string TForm1::AttributeSummary(std::string_view tag) const {

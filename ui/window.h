@@ -46,6 +46,10 @@ class Window {
   // The same, with the lines shown in `encoding` (encoding_detection.h)
   // rather than the one their bytes suggest.
   virtual void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) = 0;
+  // The text as it stands is the saved one; an edit, and its undoing, is
+  // measured against it.
+  virtual void MarkDocumentSaved() = 0;
+  virtual bool DocumentDiffersFromSaved() const = 0;
 
   // Tag lists. AddListItem sorts the entry into place; CurrentIndex is the
   // entry the handlers read (none in an empty or unselected list). As in a
@@ -54,6 +58,9 @@ class Window {
   virtual std::vector<std::string> ListItems(TagList list) const = 0;
   virtual void ClearList(TagList list) = 0;
   virtual void AddListItem(TagList list, std::string_view text) = 0;
+  // Replaces the whole list by `items`, sorted as AddListItem would place
+  // them one by one, in one go: a harvest or setup may hold 100,000 names.
+  virtual void SetListItems(TagList list, std::vector<std::string> items) = 0;
   virtual void DeleteListItem(TagList list, std::size_t index) = 0;
   virtual std::optional<std::size_t> ListCurrentIndex(TagList list) const = 0;
   // Arms a drag of the list just pressed on: it becomes active once the
@@ -88,6 +95,8 @@ class Window {
   virtual void ShowPage(Page page) = 0;
   virtual void SetButtonDown(ToolButton button, bool down) = 0;
   virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
+  // Marks the Setup page while its lists hold changes not saved to a file.
+  virtual void ShowSetupModified(bool modified) = 0;
   virtual void SetLabelText(Label label, std::string_view text) = 0;
   // How many of a batch's files are done; the default shows it nowhere.
   virtual void ShowBatchProgress(std::size_t /*done*/, std::size_t /*total*/) {}

@@ -31,6 +31,27 @@ QT_QPA_PLATFORM=offscreen timeout 30 "$program" "$dir/PAGE.SHTM"
 cmp "$dir/expected" "$dir/PAGE.SHTM"
 cmp "$dir/old" "$dir/PAGE.~HTM"
 
+# A page with LF breaks keeps them.
+printf '<p>  a</p>\n\nb\n' >"$dir/lf.html"
+QT_QPA_PLATFORM=offscreen timeout 30 "$program" "$dir/lf.html"
+printf '<p> a</p>\nb\n' | cmp - "$dir/lf.html"
+
+# The window without a display says so and what to use instead; an option
+# of neither Qt nor the program is a usage error, display or not.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" 2>"$dir/stderr" || status=$?
+test "$status" = 1
+test "$(cat "$dir/stderr")" = "ombrix: cannot open a display; for scripts use ombrix-strip"
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 timeout 20 "$program" 2>"$dir/stderr" || status=$?
+test "$status" = 1
+grep -qx "ombrix: cannot open a display; for scripts use ombrix-strip" "$dir/stderr"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 20 "$program" --bogus 2>"$dir/stderr" || status=$?
+test "$status" = 2
+grep -q "^ombrix: unrecognized option '--bogus'" "$dir/stderr"
+test ! -e ./--bogus
+
 for option in --help -h; do
   env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform timeout 30 \
     "$program" "$dir/my page.html" "$option" >"$dir/out"

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
@@ -48,6 +49,24 @@ class DocumentEditorTest : public QObject {
     QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(editor->Text(), u"<p>text\tend"_qs);
     QVERIFY(editor->hasFocus());  // Tab was a character, not a move to another control
+  }
+
+  void aCharacterThePageLacksIsTypedAsAReferenceWithTheCaretAfterIt() {
+    editor->SetLines({"<meta charset=iso-8859-1>", ""});
+    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    for (const QString& typed : {u"\u65e5"_qs, u"Z"_qs, u"\u00e9"_qs}) {  // as a keyboard of any layout sends them
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+      QApplication::sendEvent(editor.get(), &press);
+    }
+    QCOMPARE(std::string(editor->Document().LineBytes(1)), std::string("&#26085;Z\xe9"));
+    QCOMPARE(editor->Cursor(), (TextPosition{1, 10}));
+  }
+
+  void altWithALetterIsNoText() {
+    editor->SetLines({"kept"});
+    QTest::keyClick(editor.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(editor.get(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->Text(), u"kept"_qs);
   }
 
   void selectingCopyingAndPasting() {

@@ -167,7 +167,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::mouseClick(button("ToolButton2"), Qt::LeftButton);
 
     for (const char* name : {"a.html", "b.html"}) {
-      QCOMPARE(ReadAll(dir.filePath(name)), QByteArray("Hi\r\n<P>there</P>\r\n"));
+      QCOMPARE(ReadAll(dir.filePath(name)), QByteArray("Hi\n<P>there</P>\n"));
       QCOMPARE(ReadAll(dir.filePath(name).replace(".html", ".~tml")), page);
     }
     QCOMPARE(currentPage(), QStringLiteral("BatchView"));
@@ -234,9 +234,9 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
                          [&](QFileDialog&) { AnswerNextBox(this, QMessageBox::Ok, box, readDetails); });
     window->Form().Click(MenuId::OpenHTML1);
 
-    QCOMPARE(ReadAll(dir.filePath("a.html")), QByteArray("Hi\r\n"));
+    QCOMPARE(ReadAll(dir.filePath("a.html")), QByteArray("Hi\n"));
     QCOMPARE(ReadAll(dir.filePath("b.html")), page);
-    QCOMPARE(ReadAll(dir.filePath("c.html")), QByteArray("Hi\r\n"));
+    QCOMPARE(ReadAll(dir.filePath("c.html")), QByteArray("Hi\n"));
     QVERIFY(box.seen);
     QCOMPARE(box.text, QStringLiteral("1 file was not converted; see the list"));
     QVERIFY2(details.startsWith(QStringLiteral("b.html: ")), qPrintable(details));

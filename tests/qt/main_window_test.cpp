@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "common/text.h"
 #include "ui/program_info.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/help_system.h"
@@ -100,19 +102,19 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("grouped");
     QTest::newRow("1") << "ToolButton1"
-                       << "New" << false;
+                       << "New (Ctrl+N)" << false;
     QTest::newRow("2") << "ToolButton2"
-                       << "Open HTML File" << false;
+                       << "Open HTML File (Ctrl+O)" << false;
     QTest::newRow("3") << "ToolButton3"
-                       << "Strip Tags" << false;
+                       << "Strip Tags (F5, Ctrl+T)" << false;
     QTest::newRow("4") << "ToolButton4"
-                       << "Save HTML" << false;
+                       << "Save HTML (Ctrl+S)" << false;
     QTest::newRow("6") << "ToolButton6"
                        << "View HTML code" << true;
     QTest::newRow("7") << "ToolButton7"
                        << "View Setup" << true;
     QTest::newRow("9") << "ToolButton9"
-                       << "Help Contents" << false;
+                       << "Help Contents (F1)" << false;
   }
 
   void theEditorFontIsFixedPitch() {
@@ -196,9 +198,11 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     window->ReplaceDocumentLines({"a", "b"});
     QSignalSpy ended(window.get(), &MainWindow::endRequested);
     QString dialogShown;
-    ombrix::qt::AnswerNextFileDialog(this, {}, [&](QFileDialog& d) {
-      dialogShown = d.acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save");
-    });
+    // Armed only where a dialog comes: a waiting answer would take a later test's.
+    if (item == QLatin1String("OpenHTML1") || item == QLatin1String("SaveMemo"))
+      ombrix::qt::AnswerNextFileDialog(this, {}, [&](QFileDialog& d) {
+        dialogShown = d.acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save");
+      });
     QTest::keySequence(window->windowHandle(), keys);
 
     if (item == QLatin1String("New1")) QCOMPARE(window->DocumentLineCount(), std::size_t(0));
@@ -206,6 +210,111 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     if (item == QLatin1String("SaveMemo")) QCOMPARE(dialogShown, QStringLiteral("save"));
     if (item == QLatin1String("Close1")) QCOMPARE(ended.count(), 1);
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);  // a dialog never answered would stay open
+  }
+
+  void theStripKeysRunTheStrip_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("F5") << QKeySequence(Qt::Key_F5);
+    QTest::newRow("Ctrl+T") << QKeySequence(Qt::CTRL | Qt::Key_T);
+  }
+  void theStripKeysRunTheStrip() {
+    QFETCH(QKeySequence, keys);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->AddListItem(TagList::Remove, "b");
+    window->Form().HTML1Click();
+    auto* memo = child<DocumentEditor>("Memo1");
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("<b>x"));
+    QTest::keySequence(window->windowHandle(), keys);
+    QCOMPARE(memo->Text(), QStringLiteral("x"));
+    QCOMPARE(child<QAction>("StripTags1")->shortcut(), QKeySequence(Qt::Key_F5));  // the one the menu shows
+  }
+
+  // Alt with a letter opens its menu from anywhere, the editor included,
+  // and F1 once the menus are closed again shows the window's topic.
+  void altLettersOpenMenusAndF1AfterwardsIsTheWindows_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QKeySequence>("alt");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("Alt+F in the editor, Esc") << "view" << QKeySequence(Qt::ALT | Qt::Key_F) << "FileMenu" << 1;
+    QTest::newRow("Alt+S in the editor, Esc, Esc") << "view" << QKeySequence(Qt::ALT | Qt::Key_S) << "SetupMenu" << 2;
+    QTest::newRow("Alt+H at start, Esc, Esc") << "about" << QKeySequence(Qt::ALT | Qt::Key_H) << "HelpMenu" << 2;
+    QTest::newRow("Alt+V at start, Esc") << "about" << QKeySequence(Qt::ALT | Qt::Key_V) << "ViewMenu" << 1;
+  }
+  void altLettersOpenMenusAndF1AfterwardsIsTheWindows() {
+    QFETCH(QString, page);
+    QFETCH(QKeySequence, alt);
+    QFETCH(QString, menu);
+    QFETCH(int, escapes);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* memo = child<DocumentEditor>("Memo1");
+    if (page == QLatin1String("view")) {
+      window->Form().HTML1Click();
+      memo->setFocus();
+    }
+    QTest::keySequence(window->windowHandle(), alt);
+    QTRY_VERIFY(child<QMenu>(menu)->isVisible());
+    QVERIFY(memo->Text().isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral(" Ombrix"));
+    for (int i = 0; i < escapes; ++i) {
+      QWidget* popup = QApplication::activePopupWidget();
+      QTest::keyClick(popup ? popup->windowHandle() : window->windowHandle(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (escapes == 2) QVERIFY(!window->menuBar()->hasFocus());  // letters are the page's again
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QVERIFY(help->Window() && help->Window()->isVisible());
+    QCOMPARE(help->Window()->Browser()->documentTitle(), QStringLiteral("Using Ombrix"));
+    help->Window()->close();
+  }
+
+  void theMoveKeysGoOnWithTheNextEntry() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->SetListItems(TagList::Keep, {"a", "b", "c"});
+    window->Form().Setup1Click();
+    auto* keep = child<QListWidget>("ListBox1");
+    keep->setFocus();
+    keep->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::keySequence(window->windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_2));
+    QTest::keySequence(window->windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_2));
+    QCOMPARE(window->ListItems(TagList::Remove), (std::vector<std::string>{"a", "b"}));
+    QCOMPARE(window->ListItems(TagList::Keep), std::vector<std::string>{"c"});
+    QVERIFY(child<QLabel>("SetupModified")->isVisible());
+  }
+
+  // A setup or a harvest of 100,000 names shows at once; entry by entry,
+  // each copying the list, it took many minutes.
+  void aHugeSetupFillsTheListsInOneGo() {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("huge.tag")).toStdString();
+    std::string text = "[KeepTags]\n", html;
+    for (int i = 0; i < 100000; ++i) {
+      const std::string name = "t" + std::to_string(99999 - i);
+      text += std::to_string(i) + " =" + name + "\n";
+      html.append(1, '<').append(name).append(1, '>');
+    }
+    QFile out(QString::fromStdString(file));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text.data(), static_cast<qint64>(text.size()));
+    out.close();
+    window->Form().LoadTagSetup(file);
+    const std::vector<std::string> keep = window->ListItems(TagList::Keep);
+    QCOMPARE(keep.size(), std::size_t(100000));
+    QCOMPARE(keep.front(), "t0");
+    QCOMPARE(keep.back(), "t99999");
+    QVERIFY(std::is_sorted(keep.begin(), keep.end(),
+                           [](const auto& a, const auto& b) { return ombrix::CompareText(a, b) < 0; }));
+    QCOMPARE(child<QLabel>("KeepCount")->text(), QStringLiteral("100000 tags"));
+
+    window->ClearList(TagList::Keep);
+    const std::string page = dir.filePath(QStringLiteral("huge.html")).toStdString();
+    QFile pageOut(QString::fromStdString(page));
+    QVERIFY(pageOut.open(QIODevice::WriteOnly));
+    pageOut.write(html.data(), static_cast<qint64>(html.size()));
+    pageOut.close();
+    window->Form().CollectTags(page);
+    QCOMPARE(window->ListItems(TagList::Keep).size(), std::size_t(100000));
   }
 
   void whileAStripRunsTheCommandsItRefusesAreDisabled() {
@@ -276,7 +385,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   }
 
   void openingTheFileAndSetupMenusSwitchesPages() {
-    openMenu("File1");
+    openMenu("FileMenu");
     QCOMPARE(currentPage(), QStringLiteral("TabSheet1"));
     QVERIFY(button("ToolButton6")->isChecked());
     QVERIFY(!button("ToolButton7")->isChecked());
@@ -284,14 +393,14 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     closeMenus();
 
     window->AddListItem(TagList::Keep, "b");
-    openMenu("HTMLTags1");
+    openMenu("SetupMenu");
     QCOMPARE(currentPage(), QStringLiteral("Setup"));
     QVERIFY(!button("ToolButton6")->isChecked());
     QVERIFY(button("ToolButton7")->isChecked());
     QVERIFY(child<QAction>("Save1")->isEnabled());
     closeMenus();
 
-    openMenu("Window1");
+    openMenu("ViewMenu");
     QCOMPARE(currentPage(), QStringLiteral("Setup"));  // the View menu switches nothing
     closeMenus();
   }
@@ -445,13 +554,13 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("Setup Tags") << "Window1"
+    QTest::newRow("Setup Tags") << "ViewMenu"
                                 << "Setup1"
                                 << "The Setup page";
-    QTest::newRow("Index takes its menu's") << "N3"
+    QTest::newRow("Index takes its menu's") << "HelpMenu"
                                             << "Index1"
                                             << "Using Ombrix";
-    QTest::newRow("Strip Tags") << "File1"
+    QTest::newRow("Strip Tags") << "FileMenu"
                                 << "StripTags1"
                                 << "The File menu";
     QTest::newRow("outside the menus") << ""
@@ -510,6 +619,104 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     QCOMPARE(memo->Text(), QStringLiteral("x"));
     QVERIFY(!QApplication::activeModalWidget());  // no pass, no question
+  }
+
+  void openingAPageShowsTheViewPageAndFreshPanels() {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QFile out(page);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("<p>a</p>\n<p>b</p>\n");
+    out.close();
+    window->SetStatusText(0, "Processing Line : 77");
+    QCOMPARE(currentPage(), QStringLiteral("TabSheet2"));  // the About page
+    ombrix::qt::AnswerNextFileDialog(this, {page});
+    QTest::mouseClick(button("ToolButton2"), Qt::LeftButton);
+    QCOMPARE(currentPage(), QStringLiteral("TabSheet1"));
+    QVERIFY(button("ToolButton6")->isChecked());
+    QCOMPARE(child<QLabel>("Panel0")->text(), QStringLiteral("Processing Line : "));
+    QCOMPARE(child<QLabel>("Panel1")->text(), QStringLiteral("Total Lines : 2"));
+    QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("FileName :page.html"));
+    // At the window's first size the file's name shows whole.
+    auto* name = child<QLabel>("Panel2");
+    QTRY_VERIFY2(name->contentsRect().width() >= name->fontMetrics().horizontalAdvance(name->text()),
+                 qPrintable(QString::number(name->contentsRect().width())));
+
+    // Typing and undoing it back leaves the document as saved.
+    auto* memo = child<DocumentEditor>("Memo1");
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("xy"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("*page.html - Ombrix"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->windowTitle(), QStringLiteral("page.html - Ombrix"));
+    QVERIFY(!window->Form().DocumentModified());
+  }
+
+  // A dialog never starts in a folder of /proc and its kind, where listing
+  // the files may block.
+  void noDialogStartsInAVirtualFolder() {
+    // A folder of /proc left by an earlier run is not where a dialog starts.
+    window.reset();
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ombrix"), QStringLiteral("ombrix"));
+    stored.setValue(QStringLiteral("files/lastFolder"), QStringLiteral("/proc/self"));
+    stored.sync();
+    window = std::make_unique<MainWindow>(*help, std::vector<std::string>{}, "", ombrix::test::TestEnvironment());
+    window->Create();
+    window->show();
+    QString folder;
+    ombrix::qt::AnswerNextFileDialog(this, {}, [&](QFileDialog& d) { folder = d.directory().absolutePath(); });
+    window->Form().Click(MenuId::OpenHTML1);
+    QVERIFY2(!folder.isEmpty() && !folder.startsWith(QLatin1String("/proc")), qPrintable(folder));
+  }
+
+  void findAndGoToLineByKeys() {
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->ReplaceDocumentLines({"alpha", "Needle one", "beta needle", "gamma"});
+    window->Form().HTML1Click();
+    auto* memo = child<DocumentEditor>("Memo1");
+    memo->setFocus();
+    QTest::keySequence(window->windowHandle(), QKeySequence(QKeySequence::Find));
+    auto* text = child<QLineEdit>("FindText");
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClicks(text, QStringLiteral("needle"));
+    const auto at = [memo] { return std::make_pair(memo->Cursor().line, memo->Cursor().column); };
+    using Place = std::pair<std::size_t, qsizetype>;
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(memo->SelectedText(), QStringLiteral("Needle"));  // any case
+    QCOMPARE(at(), Place(1, 6));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F3);
+    QCOMPARE(at(), Place(2, 11));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F3);  // round past the end
+    QCOMPARE(at(), Place(1, 6));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(at(), Place(2, 11));
+    child<QCheckBox>("MatchCase")->setChecked(true);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F3);
+    QCOMPARE(memo->SelectedText(), QStringLiteral("needle"));
+    QCOMPARE(at(), Place(2, 11));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("NEEDLE"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(child<QLabel>("FindNote")->text(), QStringLiteral("Not found"));
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(memo->hasFocus());
+
+    auto* answer = new QTimer(this);
+    answer->setInterval(0);
+    connect(answer, &QTimer::timeout, this, [answer] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QInputDialog*>(w); dialog && dialog->isVisible()) {
+          answer->deleteLater();
+          answer->stop();
+          dialog->setIntValue(4);
+          dialog->accept();
+          return;
+        }
+    });
+    answer->start();
+    QTest::keySequence(window->windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QCOMPARE(at(), Place(3, 0));
   }
 
   void theWidgetsKeepEveryByteAndTheListsTheirOrder() {

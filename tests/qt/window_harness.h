@@ -25,7 +25,7 @@ inline void UseTestSettings() {
     return true;
   }();
   (void)pointed;
-  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ombrix"), QStringLiteral("ombrix")).clear();
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ombrix"), QStringLiteral("ombrix")).clear();
 }
 
 // An environment whose configuration folders lie in a folder of the test

@@ -21,6 +21,12 @@ void FakeWindow::AddListItem(TagList list, std::string_view text) {
   if (cur && *cur >= row) ++*cur;
 }
 
+void FakeWindow::SetListItems(TagList list, std::vector<std::string> items) {
+  SortAsList(items);
+  List(list) = std::move(items);
+  current[Index(list)].reset();
+}
+
 void FakeWindow::DeleteListItem(TagList list, std::size_t index) {
   auto& items = List(list);
   if (index >= items.size()) throw std::out_of_range("list index out of bounds");

@@ -59,6 +59,8 @@ class FakeWindow : public Window {
   std::vector<std::string> helpCalls;                   // "contents", "forcefile", "command:X", "context:N"
   std::vector<std::string> openedAddresses;
   bool closed = false;
+  bool setupModifiedShown = false;
+  std::vector<std::string> savedDocument;  // the text as last marked saved
   bool terminated = false;
   std::vector<FileDialogState> openDialogsShown, saveDialogsShown;
   std::vector<TagList> dragsArmed;
@@ -77,10 +79,13 @@ class FakeWindow : public Window {
     document = std::move(lines);
     documentEncoding = encoding;
   }
+  void MarkDocumentSaved() override { savedDocument = document; }
+  bool DocumentDiffersFromSaved() const override { return document != savedDocument; }
 
   std::vector<std::string> ListItems(TagList list) const override { return List(list); }
   void ClearList(TagList list) override;
   void AddListItem(TagList list, std::string_view text) override;
+  void SetListItems(TagList list, std::vector<std::string> items) override;
   void DeleteListItem(TagList list, std::size_t index) override;
   std::optional<std::size_t> ListCurrentIndex(TagList list) const override { return current[Index(list)]; }
 
@@ -109,6 +114,7 @@ class FakeWindow : public Window {
   void ShowPage(Page p) override { page = p; }
   void SetButtonDown(ToolButton button, bool down) override { buttonDown[button] = down; }
   void SetMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
+  void ShowSetupModified(bool modified) override { setupModifiedShown = modified; }
   void SetLabelText(Label label, std::string_view text) override { labels[label] = std::string(text); }
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override {
     questions.push_back({std::string(text), std::string(caption), buttons, icon});

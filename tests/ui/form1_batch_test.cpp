@@ -13,7 +13,8 @@ using test::FakeWindow;
 using Names = std::vector<std::string>;
 
 constexpr const char* kPage = "<FONT size=2>Hi</FONT>\n<P>there</P>\n";
-constexpr const char* kStripped = "Hi\r\n<P>there</P>\r\n";
+// Each file keeps its own line breaks.
+constexpr const char* kStripped = "Hi\n<P>there</P>\n";
 
 // p0.html, p1.html ...
 std::string PageName(int i) {

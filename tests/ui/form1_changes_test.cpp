@@ -180,15 +180,28 @@ TEST_F(ChangesTest, TheDocumentCountsAsChangedUntilItIsSavedAndTheCaptionSaysSo)
   EXPECT_EQ(window.caption, "*Ombrix");
 }
 
+// Undoing back to the saved text leaves nothing unsaved.
+TEST_F(ChangesTest, EditsUndoneBackToTheSavedTextLeaveItSaved) {
+  Open("index.html");
+  Type("more");
+  EXPECT_TRUE(form.DocumentModified());
+  window.document.pop_back();
+  form.Memo1Edited();
+  EXPECT_FALSE(form.DocumentModified());
+  EXPECT_EQ(window.caption, "index.html - Ombrix");
+}
+
 TEST_F(ChangesTest, TheListsCountAsChangedUntilTheyAreLoadedSavedOrCleared) {
   WriteBytes("p.html", "<p><b>");
   window.openDialogResults.push_back({true, {Path("p.html")}});
   form.Click(MenuId::TagsFromHTMLFile);
   EXPECT_TRUE(form.SetupModified());  // a harvest is work to keep
+  EXPECT_TRUE(window.setupModifiedShown);
 
   Save("s.tag");
   form.Click(MenuId::Save1);
   EXPECT_FALSE(form.SetupModified());
+  EXPECT_FALSE(window.setupModifiedShown);
   Drag("I");
   EXPECT_TRUE(form.SetupModified());
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/error.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
@@ -70,10 +72,11 @@ TEST_F(CommandsTest, OpeningOneFileFillsTheDocumentAndThePanelsAndSeedsTheHarves
   Open({Path("index.html")});
   form.Click(MenuId::OpenHTML1);
   EXPECT_EQ(window.document, (Names{"<HTML>", "<B>x</B>", "</HTML>"}));
-  EXPECT_EQ(window.status[0], "Processing Line : 7");
+  EXPECT_EQ(window.status[0], "Processing Line : ");  // the last pass's figure is gone
   EXPECT_EQ(window.status[1], "Total Lines : 3");
   EXPECT_EQ(window.status[2], "FileName :index.html");
-  EXPECT_EQ(window.page, Page::About);                              // from the toolbar no page is shown
+  EXPECT_EQ(window.page, Page::View);  // from any page, the About page too
+  EXPECT_TRUE(window.buttonDown[ToolButton::ViewHtml]);
   EXPECT_EQ(window.labels[Label::FileCount], "Files to Convert.");  // one file is no batch
 
   form.Click(MenuId::TagsFromHTMLFile);  // cancelled
@@ -194,7 +197,7 @@ TEST_F(CommandsTest, InitialFileNamesOfTheDialogs) {
   Save(Path("setup.tag"));
   form.Click(MenuId::Save1);
   form.Click(MenuId::SaveMemo);
-  EXPECT_EQ(lastSaveShown(), Path("index.html"));  // never the setup
+  EXPECT_EQ(lastSaveShown(), Path("page.html"));  // never the setup: the page saved last
   form.Click(MenuId::Save1);
   EXPECT_EQ(lastSaveShown(), Path("setup.tag"));  // the setup saved last
 }
@@ -205,13 +208,103 @@ TEST_F(CommandsTest, SaveMemoWritesEveryByteWithCrLfAndReplacesWithoutBackup) {
   WriteBytes("out.html", "old text");
   Open({Path("in.html")});
   form.Click(MenuId::OpenHTML1);
-  const auto panels = window.status;
+  auto panels = window.status;
   Save(Path("out.html"));
   form.Click(MenuId::SaveMemo);
   EXPECT_EQ(ReadBytes("out.html"), "caf\xe9\0tail\r\n\xc3\xa9t\xc3\xa9\r\nlone\r\nlast\r\n"s);
   EXPECT_FALSE(Exists("out.~tml"));
+  panels[2] = "FileName :out.html";  // the document's file is now this one
   EXPECT_EQ(window.status, panels);
   EXPECT_EQ(form.FCurrentFile, Path("in.html"));
+}
+
+// Save Memo writes the line break the document came with, as the
+// command line keeps each file's own; a new document gets CR LF.
+TEST_F(CommandsTest, SaveMemoKeepsTheDocumentsOwnLineBreak) {
+  const std::pair<std::string, std::string> cases[] = {{"a\nb\r\nc", "a\nb\nc\n"},
+                                                       {"a\rb\n", "a\rb\r"},
+                                                       {"a\r\nb\nc\n", "a\r\nb\r\nc\r\n"},
+                                                       {"one line", "one line\r\n"}};
+  for (const auto& [in, out] : cases) {
+    WriteBytes("in.html", in);
+    Open({Path("in.html")});
+    form.Click(MenuId::OpenHTML1);
+    Save(Path("out.html"));
+    form.Click(MenuId::SaveMemo);
+    EXPECT_EQ(ReadBytes("out.html"), out) << in;
+  }
+  form.Click(MenuId::New1);
+  window.document = {"typed", "text"};
+  form.Memo1Edited();
+  Save(Path("new.html"));
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(ReadBytes("new.html"), "typed\r\ntext\r\n");
+}
+
+// No panel keeps what an earlier file or pass put there.
+TEST_F(CommandsTest, ThePanelsFollowTheDocumentThroughSaveAsAndNew) {
+  Open({Path("index.html")});
+  form.Click(MenuId::OpenHTML1);
+  Save(Path("renamed.html"));
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(window.status[2], "FileName :renamed.html");
+  window.SetStatusText(0, "Processing Line : 3");
+  form.Click(MenuId::New1);
+  EXPECT_EQ(window.status,
+            (std::map<int, std::string>{{0, "Processing Line : "}, {1, "Total Lines : 0"}, {2, "FileName : "}}));
+}
+
+// Save Memo offers the page saved last, and never under a setup's name.
+TEST_F(CommandsTest, SaveMemoOffersThePageSavedLastUnderAPagesName) {
+  WriteBytes("lists.tag", "<p>x</p>\n");
+  Open({Path("lists.tag")});
+  form.Click(MenuId::OpenHTML1);  // a page, whatever its name
+  form.Click(MenuId::SaveMemo);
+  EXPECT_EQ(window.saveDialogsShown.back().fileName, Path("lists.html"));
+}
+
+TEST_F(CommandsTest, AFileWithoutTheSetupsSectionsIsNoSetup) {
+  window.Items(TagList::Remove) = {"FONT"};
+  Open({Path("index.html")});
+  form.Click(MenuId::Load1);
+  EXPECT_EQ(window.errors, Names{Path("index.html") + " holds no tag setup; the lists are left as they were."});
+  EXPECT_EQ(window.ListItems(TagList::Remove), Names{"FONT"});
+}
+
+// A stopped harvest says so: its Keep list holds only part of the names.
+TEST_F(CommandsTest, AStoppedHarvestSaysWhereItStopped) {
+  std::string page;
+  for (int i = 1; i <= 250; ++i) page += "<t" + std::to_string(i) + ">\n";
+  WriteBytes("long.html", page);
+  window.onEvents = [&](FakeWindow&) { form.FRunning = false; };
+  Open({Path("long.html")});
+  form.Click(MenuId::TagsFromHTMLFile);
+  EXPECT_EQ(window.status[0], "Stopped after Line : 101");
+  EXPECT_EQ(window.ListItems(TagList::Keep).size(), 101u);
+}
+
+// One dropped page opens; several, or a folder's pages, are converted in
+// place once the user agrees.
+TEST_F(CommandsTest, DroppedFilesOpenOneAndConvertSeveralAfterAsking) {
+  form.FilesDropped({Path("site.htm")});
+  EXPECT_EQ(window.document, (Names{"<P>a</P>", "<I>b</I>"}));
+  EXPECT_EQ(window.page, Page::View);
+
+  std::filesystem::create_directories(dir_ / "pages/sub");
+  WriteBytes("pages/a.html", "<FONT>a</FONT>\n");
+  WriteBytes("pages/sub/b.SHTM", "<FONT>b</FONT>\n");
+  WriteBytes("pages/notes.txt", "<FONT>c</FONT>\n");
+  window.Items(TagList::Remove) = {"FONT"};
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    window.answers = {answer};
+    form.FilesDropped({Path("pages")});
+    EXPECT_EQ(window.questions.back().text,
+              "Convert 2 files in place with the lists as they stand?\r\nEach file's old text is kept under its "
+              "backup name.");
+    EXPECT_EQ(ReadBytes("pages/sub/b.SHTM"), answer == Answer::Yes ? "b\n" : "<FONT>b</FONT>\n");
+  }
+  EXPECT_EQ(ReadBytes("pages/a.html"), "a\n");
+  EXPECT_EQ(ReadBytes("pages/notes.txt"), "<FONT>c</FONT>\n");
 }
 
 TEST_F(CommandsTest, AFileThatCannotBeReadLeavesTheDocumentAndPanels) {
@@ -254,8 +347,8 @@ TEST_F(CommandsTest, AHarvestUsesTheFirstChosenFileAndFillsTheKeepList) {
   form.Click(MenuId::TagsFromHTMLFile);
   EXPECT_EQ(window.ListItems(TagList::Keep), (Names{"I", "P"}));
   EXPECT_TRUE(window.ListItems(TagList::Remove).empty());
-  EXPECT_EQ(window.status[1], "Total Lines : 2");
-  EXPECT_EQ(window.SelectedTagText(), "FONT");  // clearing the lists leaves the field
+  EXPECT_EQ(window.status[1], "Total Lines :");  // the harvested file's count is not the document's
+  EXPECT_EQ(window.SelectedTagText(), "FONT");   // clearing the lists leaves the field
   EXPECT_EQ(form.FTagSourceFile, Path("site.htm"));
 }
 
@@ -277,6 +370,7 @@ TEST_F(CommandsTest, LoadEmptiesTheListsOnlyWhenConfirmedAndReadsTheFirstFile) {
 class FailingListWindow : public FakeWindow {
  public:
   void AddListItem(TagList, std::string_view) override { throw Error("Cannot open file a.tag"); }
+  void SetListItems(TagList, std::vector<std::string>) override { throw Error("Cannot open file a.tag"); }
 };
 
 TEST_F(CommandsTest, AFailedLoadHasAlreadyEmptiedTheLists) {

@@ -70,6 +70,21 @@ TEST_F(SaveAsDefaultTest, FollowsXdgConfigHomeAndWinsOverASetupBesideTheProgram)
   EXPECT_EQ(FindDefaultSetupFile(Path("bin/"), env), Path("cfg/ombrix/ombrix.tag"));
 }
 
+TEST_F(SaveAsDefaultTest, AnExistingDefaultIsReplacedOnlyWhenTheUserSaysSo) {
+  std::filesystem::create_directories(dir_ / "cfg/ombrix");
+  WriteBytes("cfg/ombrix/ombrix.tag", "[KeepTags]\r\n0 =OLD\r\n");
+  FakeWindow window;
+  auto form = Form(window, Env({{"XDG_CONFIG_HOME", Path("cfg")}}));
+  window.Items(TagList::Remove) = {"B"};
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    window.answers = {answer};
+    form->Click(MenuId::SaveAsDefault1);
+    EXPECT_EQ(window.questions[0].text, "Replace your default tag setup in\r\n" + Path("cfg/ombrix/ombrix.tag") + " ?");
+    EXPECT_EQ(ReadBytes("cfg/ombrix/ombrix.tag").find("[RemoveTags]") != std::string::npos, answer == Answer::Yes);
+    window.questions.clear();
+  }
+}
+
 TEST_F(SaveAsDefaultTest, WithoutAConfigurationFolderNothingIsWritten) {
   FakeWindow window;
   auto form = Form(window, FixedEnvironment({}));

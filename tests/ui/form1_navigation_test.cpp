@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ViewHtml", [](TForm1& f) { f.Click(MenuId::HTML1); }, Page::View, true, false},
         PageCase{"SetupTags", [](TForm1& f) { f.Click(MenuId::Setup1); }, Page::Setup, false, true},
         PageCase{"About", [](TForm1& f) { f.Click(MenuId::About1); }, Page::About, false, false},
-        PageCase{"FileMenuOpens", [](TForm1& f) { f.HTMLTags1Click(MenuId::File1); }, Page::View, true, false},
-        PageCase{"SetupMenuOpens", [](TForm1& f) { f.HTMLTags1Click(MenuId::HTMLTags1); }, Page::Setup, false, true},
+        PageCase{"FileMenuOpens", [](TForm1& f) { f.HTMLTags1Click(MenuId::FileMenu); }, Page::View, true, false},
+        PageCase{"SetupMenuOpens", [](TForm1& f) { f.HTMLTags1Click(MenuId::SetupMenu); }, Page::Setup, false, true},
         PageCase{"StripTags", [](TForm1& f) { f.Click(MenuId::StripTags1); }, Page::View, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -72,7 +72,7 @@ TEST_P(EnablingRule, SaveAndStripFollowTheThreeLists) {
   window.Items(TagList::Keep).assign(c.keep, "b");
   window.Items(TagList::Remove).assign(c.remove, "font");
   window.Items(TagList::Empty).assign(c.empty, "p");
-  for (MenuId menu : {MenuId::File1, MenuId::HTMLTags1}) {
+  for (MenuId menu : {MenuId::FileMenu, MenuId::SetupMenu}) {
     for (MenuItem item : {MenuItem::Save, MenuItem::SaveAsDefault, MenuItem::StripTags}) {
       window.menuEnabled[item] = !c.enabled;
       form.HTMLTags1Click(menu);
@@ -193,9 +193,9 @@ TEST_F(Form1Test, F1ShowsTheWindowTopicAndOtherKeysDoNothing) {
 
 TEST_F(Form1Test, F1OnAMenuItemShowsItsOwnOrItsMenusContext) {
   const std::map<MenuId, int> expected{
-      {MenuId::Setup1, 300},           {MenuId::HTML1, 700},  {MenuId::Index1, 100},
-      {MenuId::TagsFromHTMLFile, 600}, {MenuId::Close1, 500}, {MenuId::About1, 9999},
-      {MenuId::HTMLTags1, 600},        {MenuId::Window1, 100}};  // no context at all: the window's topic
+      {MenuId::Setup1, 300},           {MenuId::HTML1, 700},   {MenuId::Index1, 100},
+      {MenuId::TagsFromHTMLFile, 600}, {MenuId::Close1, 500},  {MenuId::About1, 9999},
+      {MenuId::SetupMenu, 600},        {MenuId::ViewMenu, 100}};  // no context at all: the window's topic
   for (const auto& [item, context] : expected) {
     window.helpCalls.clear();
     form.MenuHelp(item);

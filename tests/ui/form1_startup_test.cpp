@@ -78,7 +78,7 @@ TEST_F(StartupTest, TheDefaultSetupDropsElementsAndKeepsAttributes) {
   WriteBytes("page.html", "<a href=x.html class=c>x</a>\n<script>\nvar a = '<p>';\n</script>\n");
   Start({Path("page.html")});
   EXPECT_TRUE(window.errors.empty());
-  EXPECT_EQ(ReadBytes("page.html"), "<a href=x.html>x</a>\r\n");
+  EXPECT_EQ(ReadBytes("page.html"), "<a href=x.html>x</a>\n");  // its own line break
   EXPECT_FALSE(form->CommandLineFailed());
 }
 

@@ -26,6 +26,7 @@ class DocumentEditor : public QAbstractScrollArea {
   ~DocumentEditor() override;
 
   const EditorDocument& Document() const noexcept { return document_; }
+  void MarkSaved() noexcept { document_.MarkSaved(); }
   // Replaces the whole text, as opening a file does; see EditorDocument::Reset.
   void SetLines(std::vector<std::string> lines, bool keepCharset = false);
   // The same, shown in `encoding`; see EditorDocument::ResetIn.
@@ -34,6 +35,7 @@ class DocumentEditor : public QAbstractScrollArea {
   QString Text() const;
 
   TextPosition Cursor() const noexcept { return cursor_; }
+  TextPosition Anchor() const noexcept { return anchor_; }
   void SetCursor(TextPosition position, bool keepAnchor = false);
   bool HasSelection() const noexcept { return anchor_ != cursor_; }
   QString SelectedText() const;

@@ -58,9 +58,11 @@ constexpr QKeySequence::StandardKey kEditKeys[] = {
     QKeySequence::SelectEndOfDocument,
 };
 
+// Alt with a letter is a menu's mnemonic, never text: Qt still reports the
+// letter as the key's text.
 bool IsTyping(const QKeyEvent* event) {
   const QString text = event->text();
-  if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))) return false;
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('\t') || c.isPrint(); });
 }
 }  // namespace

@@ -40,6 +40,7 @@ EditorDocument::EditorDocument() { Reset({}); }
 
 void EditorDocument::Reset(std::vector<std::string> lines, bool keepCharset) {
   if (lines.empty()) lines.emplace_back();
+  base_ = nextState_++;  // a text never saved until marked so
   undo_.clear();
   redo_.clear();
   undoBytes_ = 0;
@@ -100,7 +101,9 @@ TextPosition EditorDocument::Replace(TextPosition from, TextPosition to, QString
     QString line = i == 0 ? head : QString();
     line.append(parts[i]);
     if (i + 1 == parts.size()) {
-      edit.afterEnd = {from.line + i, line.size()};
+      // A character the charset lacks goes in as its numeric reference,
+      // which the line then shows whole: the caret goes after all of it.
+      edit.afterEnd = {from.line + i, codec_->Decode(codec_->Encode(line)).size()};
       line += tail;
     }
     edit.after.push_back(codec_->Encode(line));
@@ -126,11 +129,14 @@ void EditorDocument::SetLines(std::size_t first, std::size_t count, const std::v
 
 void EditorDocument::Record(Edit edit, bool continuesLast) {
   redo_.clear();
-  Edit* last = continuesLast ? &undo_.back() : nullptr;
+  edit.state = nextState_++;
+  // Typing goes on in the last edit, unless its text is the saved one.
+  Edit* last = continuesLast && undo_.back().state != saved_ ? &undo_.back() : nullptr;
   if (last && last->after.size() == 1 && edit.before.size() == 1 && edit.after.size() == 1) {
     undoBytes_ -= last->Bytes();
     last->after = std::move(edit.after);
     last->afterEnd = edit.afterEnd;
+    last->state = edit.state;
     undoBytes_ += last->Bytes();
   } else {
     undoBytes_ += edit.Bytes();
@@ -138,6 +144,7 @@ void EditorDocument::Record(Edit edit, bool continuesLast) {
   }
   while (!undo_.empty() && undoBytes_ > kUndoBytes) {
     undoBytes_ -= undo_.front().Bytes();
+    base_ = undo_.front().state;
     undo_.pop_front();
   }
 }

@@ -5,6 +5,7 @@
 #include <compare>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,17 @@ class EditorDocument {
   // Consecutive typing in one line is undone as one edit.
   TextPosition Replace(TextPosition from, TextPosition to, QStringView text, bool typing = false);
 
+  // The text as it stands is the saved one; Modified tells whether edits,
+  // undone and redone, have led away from it.
+  void MarkSaved() noexcept { saved_ = State(); }
+  bool Modified() const noexcept { return State() != saved_; }
+
+  // The next place of `needle` after `from` (before it, backwards), round
+  // past the document's end; its start and end. Fast on a big page: only
+  // lines whose bytes may hold it are decoded.
+  std::optional<std::pair<TextPosition, TextPosition>> Find(TextPosition from, const QString& needle, bool forward,
+                                                            bool matchCase) const;
+
   bool CanUndo() const noexcept { return !undo_.empty(); }
   bool CanRedo() const noexcept { return !redo_.empty(); }
   // Each returns where the cursor goes: the end of the text put back.
@@ -72,13 +84,21 @@ class EditorDocument {
     std::vector<std::string> before, after;
     TextPosition beforeEnd, afterEnd;
     bool typing = false;
+    std::size_t state = 0;  // names the text this edit leads to
     std::size_t Bytes() const;
   };
   void SetLines(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
   // Adds an edit to the history, into the last one when it continues its typing.
   void Record(Edit edit, bool continuesLast);
 
+  // The text as it stands: the state of the last edit not undone, else
+  // that of the text the history starts from.
+  std::size_t State() const noexcept { return undo_.empty() ? base_ : undo_.back().state; }
+
   LineStore lines_;
+  std::size_t nextState_ = 1;
+  std::size_t base_ = 0;   // the state before the oldest edit kept
+  std::size_t saved_ = 0;  // the state last marked saved
   std::unique_ptr<CharsetCodec> codec_;
   CharsetChoice charset_;
   std::size_t longest_ = 0;

@@ -1,3 +1,4 @@
+#include <sys/vfs.h>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -26,6 +27,34 @@ QString Suffix(const FileDialogState& state) {
   return suffix;
 }
 
+// A folder of a file system the kernel makes up (/proc, /sys ...): a file
+// dialog that lists it may read files that block, such as /proc/kmsg, so
+// no dialog is ever sent back there.
+bool OnVirtualFileSystem(const QString& folder) {
+  struct statfs info {};
+  if (statfs(QFile::encodeName(folder).constData(), &info) != 0) return false;
+  static constexpr unsigned long kVirtual[] = {
+      0x9fa0,      // proc
+      0x62656572,  // sysfs
+      0x1cd1,      // devpts
+      0x64626720,  // debugfs
+      0x74726163,  // tracefs
+      0x27e0eb,    // cgroup
+      0x63677270,  // cgroup2
+      0x73636673,  // securityfs
+      0x6165676c,  // pstore
+      0x62656570,  // configfs
+      0xcafe4a11,  // bpf
+      0xde5e81e4,  // efivarfs
+  };
+  const auto type = static_cast<unsigned long>(info.f_type);
+  for (const unsigned long magic : kVirtual)
+    if (type == magic) return true;
+  // /dev is an ordinary tmpfs by its type, but holds devices only.
+  const QString path = QFileInfo(folder).absoluteFilePath();
+  return path == QLatin1String("/dev") || path.startsWith(QLatin1String("/dev/"));
+}
+
 // The dialogs of "&Load" and "&Save" in the Setup menu work on tag setups.
 bool ForSetups(const FileDialogState& state) { return Suffix(state) == QLatin1String("tag"); }
 
@@ -47,15 +76,27 @@ void MainWindow::prepareDialog(QFileDialog& dialog, const FileDialogState& state
   if (ForSetups(state) && QFileInfo(name).completeBaseName().isEmpty() && !settings_.LastSetupFile().isEmpty())
     name = settings_.LastSetupFile();
   // A name without a folder is looked for where the user last chose a file.
-  if (!name.contains(QLatin1Char('/')) && !settings_.LastFolder().isEmpty())
-    dialog.setDirectory(settings_.LastFolder());
+  const QString folder = settings_.LastFolder();
+  if (!name.contains(QLatin1Char('/')) && !folder.isEmpty() && !OnVirtualFileSystem(folder))
+    dialog.setDirectory(folder);
   if (!name.isEmpty()) dialog.selectFile(name);
 }
 
 void MainWindow::rememberChoice(const FileDialogState& state, const std::string& file) {
-  const QFileInfo chosen(ToQt(file));
+  // Kept for the next dialog only once the command that asked for the file
+  // has read or written it (forward): a failed save must not send every
+  // later dialog into a folder it could not use.
+  pendingChoice_ = {ForSetups(state), ToQt(file)};
+}
+
+void MainWindow::keepPendingChoice() {
+  if (!pendingChoice_) return;
+  const QFileInfo chosen(pendingChoice_->second);
+  const bool setup = pendingChoice_->first;
+  pendingChoice_.reset();
+  if (OnVirtualFileSystem(chosen.absolutePath())) return;
   settings_.SetLastFolder(chosen.absolutePath());
-  if (ForSetups(state)) settings_.SetLastSetupFile(chosen.absoluteFilePath());
+  if (setup) settings_.SetLastSetupFile(chosen.absoluteFilePath());
 }
 
 bool MainWindow::RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) {

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -19,9 +22,11 @@
 #include "ui/qt/about_page.h"
 #include "ui/qt/batch_page.h"
 #include "ui/qt/document_editor.h"
+#include "ui/qt/find_bar.h"
 #include "ui/qt/glyphs.h"
 #include "ui/qt/setup_page.h"
 #include "ui/qt/text_codec.h"
+#include "ui/qt/work_indicator.h"
 
 namespace ombrix::qt {
 
@@ -58,13 +63,19 @@ class StatusPanel : public QLabel {
     hint.setWidth(std::max(hint.width(), designWidth_));
     return hint;
   }
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  // A panel without a design width takes the room left and gives way first.
+  QSize minimumSizeHint() const override {
+    return designWidth_ > 0 ? sizeHint() : QSize(indent() * 2, sizeHint().height());
+  }
 
  private:
   int designWidth_;
 };
 
-QString Text(std::string_view text) { return MainWindow::tr(std::string(text).c_str()); }
+// A text of the menu table, marked there for translation in this context.
+QString MenuText(std::string_view text) {
+  return text.empty() ? QString() : QCoreApplication::translate("MainMenu", text.data());
+}
 
 // The key codes FormKeyDown acts on; it ignores every other key.
 int VirtualKey(int qtKey) {
@@ -73,13 +84,18 @@ int VirtualKey(int qtKey) {
   return 0;
 }
 
-// The usual keys of the platform for the usual commands, else the common ones.
-QKeySequence StandardShortcut(MenuId id) {
+// The usual keys of the platform for the usual commands, else the common
+// ones; the first of a command's keys is the one its menu item shows.
+QList<QKeySequence> Shortcuts(MenuId id) {
   const auto standard = [](QKeySequence::StandardKey key, QKeyCombination common) {
     const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
-    return bindings.isEmpty() ? QKeySequence(common) : bindings.front();
+    return QList<QKeySequence>{bindings.isEmpty() ? QKeySequence(common) : bindings.front()};
   };
   switch (id) {
+    case MenuId::StripTags1:
+      return {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_T)};
+    case MenuId::Contents1:
+      return {QKeySequence(Qt::Key_F1)};  // shown only: F1 is handled with the menu help
     case MenuId::New1:
       return standard(QKeySequence::New, Qt::CTRL | Qt::Key_N);
     case MenuId::OpenHTML1:
@@ -108,6 +124,7 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
   setWindowTitle(tr(" Ombrix"));
   setWindowIcon(ProgramIcon());
   setContextMenuPolicy(Qt::NoContextMenu);  // the toolbar cannot be hidden
+  setAcceptDrops(true);                     // pages dropped from a file manager
 
   createActions();
   createMenus();
@@ -124,7 +141,7 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  endWork();
+  work_->End();
   forward([this] { form_->FormDestroy(); });
 }
 
@@ -135,16 +152,19 @@ void MainWindow::Create() {
 void MainWindow::createActions() {
   for (const MenuEntry& entry : kMainMenu) {
     if (entry.kind != MenuKind::Item) continue;
-    auto* action = new QAction(Glyph(entry.glyph), Text(entry.caption), this);
+    auto* action = new QAction(Glyph(entry.glyph), MenuText(entry.caption), this);
     action->setObjectName(QLatin1String(entry.name.data(), entry.name.size()));
     // Menu hints are kept but never displayed: menus do not show tooltips.
-    action->setToolTip(Text(entry.hint));
+    action->setToolTip(MenuText(entry.hint));
     action->setData(static_cast<int>(entry.id));
-    action->setShortcut(StandardShortcut(entry.id));
+    const QList<QKeySequence> keys = Shortcuts(entry.id);
     // F1 is the window's help key, handled with the menu help where the
     // highlighted item decides the topic; the menu only names it.
-    if (entry.id == MenuId::Contents1)
-      action->setText(action->text() + QLatin1Char('\t') + QKeySequence(Qt::Key_F1).toString(QKeySequence::NativeText));
+    if (entry.id == MenuId::Contents1) {
+      action->setText(action->text() + QLatin1Char('\t') + keys.front().toString(QKeySequence::NativeText));
+    } else {
+      action->setShortcuts(keys);
+    }
     const MenuId id = entry.id;
     connect(action, &QAction::triggered, this, [this, id] { forward([this, id] { form_->Click(id); }); });
     menuActions_[id] = action;
@@ -157,13 +177,13 @@ void MainWindow::createMenus() {
     const QString name = QLatin1String(entry.name.data(), entry.name.size());
     if (entry.kind == MenuKind::Top) {
       // No glyph on the bar itself: Qt would show the glyph in place of the caption.
-      menu = menuBar()->addMenu(Text(entry.caption));
+      menu = menuBar()->addMenu(MenuText(entry.caption));
       menu->setObjectName(name);
       menu->menuAction()->setObjectName(name);
       menu->menuAction()->setData(static_cast<int>(entry.id));
       menus_.push_back(menu);
       menuActions_[entry.id] = menu->menuAction();
-      if (entry.id == MenuId::File1 || entry.id == MenuId::HTMLTags1) {
+      if (entry.id == MenuId::FileMenu || entry.id == MenuId::SetupMenu) {
         const MenuId id = entry.id;
         connect(menu, &QMenu::aboutToShow, this, [this, id] { forward([this, id] { form_->HTMLTags1Click(id); }); });
       }
@@ -193,9 +213,13 @@ void MainWindow::createToolBar() {
       bar->addWidget(gap);
       continue;
     }
-    auto* action = new QAction(Glyph(entry.glyph), Text(entry.caption), bar);
+    auto* action = new QAction(Glyph(entry.glyph), MenuText(entry.caption), bar);
     action->setObjectName(name);
-    action->setToolTip(Text(entry.hint));
+    // The tip names the keys of the button's command as well.
+    QStringList keys;
+    for (const QKeySequence& key : Shortcuts(entry.runs)) keys << key.toString(QKeySequence::NativeText);
+    action->setToolTip(keys.isEmpty() ? MenuText(entry.hint)
+                                      : tr("%1 (%2)").arg(MenuText(entry.hint), keys.join(QStringLiteral(", "))));
     action->setCheckable(entry.grouped);
     const MenuId runs = entry.runs;
     connect(action, &QAction::triggered, this, [this, runs] { forward([this, runs] { form_->Click(runs); }); });
@@ -222,7 +246,9 @@ void MainWindow::createPages() {
   connect(memo_, &DocumentEditor::edited, this, [this] { forward([this] { form_->Memo1Edited(); }); });
   auto* viewLayout = new QVBoxLayout(view);
   viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->setSpacing(0);
   viewLayout->addWidget(memo_);
+  viewLayout->addWidget(new FindBar(memo_, view));
 
   setup_ = new SetupPage(pages_);
   about_ = new AboutPage(pages_);
@@ -237,6 +263,11 @@ void MainWindow::createPages() {
   pages_->addWidget(batch_);
   pages_->setCurrentWidget(about_);
   setCentralWidget(pages_);
+  // Every page holds the keyboard somewhere, so the menu bar hands it back
+  // when the user leaves the menus with Esc.
+  about_->setFocusPolicy(Qt::StrongFocus);
+  batch_->setFocusPolicy(Qt::StrongFocus);
+  about_->setFocus();
 }
 
 void MainWindow::connectTagLists() {
@@ -286,8 +317,17 @@ void MainWindow::createTagMoves(TagList list) {
     move->setShortcutVisibleInContextMenu(true);
     move->setEnabled(target != list);
     move->setData(target != list);
-    connect(move, &QAction::triggered, this, [this, list, target] {
+    connect(move, &QAction::triggered, this, [this, list, target, box] {
+      const int row = box->currentRow();
       forward([this, list, target] { form_->Command([=, this] { form_->ListBox1DragDrop(target, list); }); });
+      // The entry that took the moved one's place is current, so the same
+      // key moves the next entry too.
+      if (row >= 0 && box->count() > 0 && !ListCurrentIndex(list)) {
+        const QModelIndex next = box->model()->index(std::min(row, box->count() - 1), 0);
+        box->selectionModel()->setCurrentIndex(next, box->selectionMode() == QAbstractItemView::SingleSelection
+                                                         ? QItemSelectionModel::ClearAndSelect
+                                                         : QItemSelectionModel::NoUpdate);
+      }
     });
     box->addAction(move);
     tagMoves_.push_back(move);
@@ -297,32 +337,20 @@ void MainWindow::createTagMoves(TagList list) {
 void MainWindow::createStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
-  const char* texts[] = {"Processing Line : ", "Total Lines :", "FileName : "};
+  const char* texts[] = {QT_TR_NOOP("Processing Line : "), QT_TR_NOOP("Total Lines :"), QT_TR_NOOP("FileName : ")};
   for (std::size_t i = 0; i < panels_.size(); ++i) {
     const bool last = i + 1 == panels_.size();
     auto* panel = new StatusPanel(tr(texts[i]), last ? 0 : 130, bar);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
     // The file name takes the rest of the bar, giving way to the counters.
-    if (last) panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (last) panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addPermanentWidget(panel, last ? 1 : 0);
     panels_[i] = panel;
   }
-  // While work is under way it shares the file name's room.
-  workText_ = new StatusPanel(QString(), 0, bar);
-  workText_->setObjectName(QStringLiteral("WorkText"));
-  workText_->setFrameStyle(QFrame::NoFrame);
-  workText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  workBar_ = new QProgressBar(bar);
-  workBar_->setObjectName(QStringLiteral("WorkProgress"));
-  workBar_->setTextVisible(false);
-  workBar_->setFixedWidth(100);
-  workBar_->setMaximumHeight(panels_[0]->sizeHint().height());
-  bar->addPermanentWidget(workText_, 1);
-  bar->addPermanentWidget(workBar_);
-  workText_->hide();
-  workBar_->hide();
+  work_ = new WorkIndicator(bar, panels_[0], this);
   charsetPanel_ = new StatusPanel(QString(), 0, bar);
   charsetPanel_->setObjectName(QStringLiteral("CharsetPanel"));
+  charsetPanel_->setContentsMargins(2, 0, 4, 0);  // the indent's room on its right too
   bar->addPermanentWidget(charsetPanel_);
   showCharset();
 }
@@ -377,14 +405,43 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   requestEnd();
 }
 
+namespace {
+// The local files a drag carries; empty when it carries anything else.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (!data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(ToBytes(url.toLocalFile()));
+  }
+  return files;
+}
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!form_->Busy() && !DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> files = DroppedFiles(event->mimeData());
+  if (files.empty()) return;
+  event->acceptProposedAction();
+  // Run once the drag is over: the drop may ask a question first, and the
+  // application the files came from waits for the drop to end.
+  QTimer::singleShot(0, this, [this, files] {
+    forward([this, &files] { form_->Command([this, &files] { form_->FilesDropped(files); }); });
+  });
+}
+
 void MainWindow::forward(const std::function<void()>& handler) {
   ++depth_;
   form_->Guard(handler);
   --depth_;
   if (depth_ == 0) {
-    drawProgress();  // the last figure of a pass, without waiting for the next draw
-    endWork();
+    work_->DrawNow();  // the last figure of a pass, without waiting for the next draw
+    work_->End();
     updateBusyState();
+    keepPendingChoice();
   }
   sendEndWhenIdle();
 }
@@ -408,10 +465,11 @@ bool MainWindow::isOwnWindow(QObject* object) const {
 }
 
 QAction* MainWindow::highlightedMenuItem() const {
+  // Only an open menu's item counts: once the menus are closed, F1 is the
+  // window's, whatever title the bar still shows highlighted.
   for (QMenu* menu : menus_)
     if (menu->isVisible()) return menu->activeAction() ? menu->activeAction() : menu->menuAction();
-  // A title of the bar counts only in keyboard menu mode, not under a passing mouse.
-  return menuBar()->hasFocus() ? menuBar()->activeAction() : nullptr;
+  return nullptr;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -420,12 +478,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !isOwnWindow(watched)) return QMainWindow::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_F1) {
-    if (QAction* item = highlightedMenuItem()) {
+    QAction* item = highlightedMenuItem();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (item) {
       const auto id = static_cast<MenuId>(item->data().toInt());
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       forward([this, id] { form_->MenuHelp(id); });
-      return true;
+    } else {
+      // Also while the menu bar still holds the keyboard after its menus closed.
+      forward([this] { form_->FormKeyDown(kKeyF1); });
     }
+    return true;
   }
   // While a menu is open or the menu bar has the keyboard, keys are the menu's.
   if (QApplication::activePopupWidget() || menuBar()->hasFocus()) return false;

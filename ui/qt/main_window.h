@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class BatchPage;
 class DocumentEditor;
 class HelpSystem;
 class SetupPage;
+class WorkIndicator;
 
 // Form1, the program's one window. It owns the widgets, carries out the
 // window operations the logic asks for, and hands every event to its TForm1
@@ -60,9 +63,12 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   std::string DocumentLine(std::size_t index) const override;
   void ReplaceDocumentLines(std::vector<std::string> lines) override;
   void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override;
+  void MarkDocumentSaved() override;
+  bool DocumentDiffersFromSaved() const override;
   std::vector<std::string> ListItems(TagList list) const override;
   void ClearList(TagList list) override;
   void AddListItem(TagList list, std::string_view text) override;
+  void SetListItems(TagList list, std::vector<std::string> items) override;
   void DeleteListItem(TagList list, std::size_t index) override;
   std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
   void BeginListDrag(TagList list) override;
@@ -81,6 +87,7 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void ShowPage(Page page) override;
   void SetButtonDown(ToolButton button, bool down) override;
   void SetMenuEnabled(MenuItem item, bool enabled) override;
+  void ShowSetupModified(bool modified) override;
   void SetLabelText(Label label, std::string_view text) override;
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override;
   void ShowError(std::string_view text) override;
@@ -103,6 +110,8 @@ class MainWindow : public QMainWindow, public ombrix::Window {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -125,18 +134,19 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void sendEndWhenIdle();
   bool isOwnWindow(QObject* object) const;
   QAction* highlightedMenuItem() const;
-  void drawProgress();
+  // A list entry for a tag name, with what the last harvest found on it as its tip.
+  QListWidgetItem* ListEntry(std::string_view text) const;
 
   // Long work: a busy cursor and what is under way in the status bar, shown
   // before the work starts and taken down when its command returns.
   void beginWork(const QString& what, Qt::CursorShape shape, std::size_t total = 0);
-  void endWork();
   // Shows the commands a running pass or batch refuses as disabled.
   void updateBusyState();
   void applyEnabled(MenuId id);
   // The dialogs start where the user last was and offer the last setup file.
   void prepareDialog(QFileDialog& dialog, const FileDialogState& state);
   void rememberChoice(const FileDialogState& state, const std::string& file);
+  void keepPendingChoice();
 
   HelpSystem& help_;
   std::unique_ptr<TForm1> form_;
@@ -154,20 +164,15 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   BatchPage* batch_ = nullptr;
   std::array<QLabel*, 3> panels_{};
   QLabel* charsetPanel_ = nullptr;
-  QLabel* workText_ = nullptr;
-  QProgressBar* workBar_ = nullptr;
+  WorkIndicator* work_ = nullptr;
   WindowSettings settings_;
+  std::optional<std::pair<bool, QString>> pendingChoice_;  // a setup file?, the file chosen
 
   int depth_ = 0;
   bool shown_ = false;
   bool endRequested_ = false;
   bool endSent_ = false;
   bool closeAgreed_ = false;  // the logic closes the window: it asked already
-  std::size_t progress_ = 0;
-  std::size_t progressTotal_ = 0;
-  bool progressPending_ = false;
-  bool working_ = false;
-  Qt::CursorShape workShape_ = Qt::ArrowCursor;
   bool busyShown_ = false;
   bool messagesToStandardError_ = false;
 };

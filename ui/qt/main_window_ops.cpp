@@ -13,6 +13,7 @@
 #endif
 
 #include "common/tag_set.h"
+#include "common/text.h"
 #include "ui/program_info.h"
 #include "ui/qt/batch_page.h"
 #include "ui/qt/document_editor.h"
@@ -20,6 +21,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/setup_page.h"
 #include "ui/qt/text_codec.h"
+#include "ui/qt/work_indicator.h"
 
 namespace ombrix::qt {
 
@@ -49,13 +51,6 @@ QMessageBox::Icon BoxIcon(Icon icon) {
   }
   return QMessageBox::Information;
 }
-
-constexpr qint64 kProgressInterval = 50;  // milliseconds
-
-// The commands a pass or batch refuses (TForm1::Command), shown disabled while one runs.
-constexpr std::array kRefusedWhileBusy = {MenuId::New1,     MenuId::OpenHTML1,        MenuId::StripTags1,
-                                          MenuId::SaveMemo, MenuId::TagsFromHTMLFile, MenuId::Load1,
-                                          MenuId::Save1,    MenuId::SaveAsDefault1,   MenuId::Clear1};
 
 // Hands the pages of a dropped document back to the system at once, rather
 // than keeping them for the next one.
@@ -93,6 +88,10 @@ void MainWindow::ReplaceDocumentLines(std::vector<std::string> lines) {
   ReleaseFreeMemory();
 }
 
+void MainWindow::MarkDocumentSaved() { memo_->MarkSaved(); }
+
+bool MainWindow::DocumentDiffersFromSaved() const { return memo_->Document().Modified(); }
+
 std::vector<std::string> MainWindow::ListItems(TagList list) const {
   const QListWidget* box = setup_->List(list);
   std::vector<std::string> items;
@@ -106,12 +105,42 @@ void MainWindow::ClearList(TagList list) { setup_->List(list)->clear(); }
 void MainWindow::AddListItem(TagList list, std::string_view text) {
   // Sorted by the program's own comparison, not the widget's, so the order
   // matches the tag setup files and the passes.
-  const std::size_t row = SortedInsertPosition(ListItems(list), text);
+  // Found by halving the list as it stands, not by a copy of it.
+  QListWidget* box = setup_->List(list);
+  int low = 0, high = box->count();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    // After the entries equal to it, as SortedInsertPosition places it.
+    if (CompareText(text, ToBytes(box->item(mid)->text())) >= 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  box->insertItem(low, ListEntry(text));
+}
+
+QListWidgetItem* MainWindow::ListEntry(std::string_view text) const {
   auto* item = new QListWidgetItem(ToQt(text));
   // What the last harvest found on the tag's elements, so the user sees
   // which attributes are worth keeping.
   if (const std::string summary = form_->AttributeSummary(text); !summary.empty()) item->setToolTip(ToQt(summary));
-  setup_->List(list)->insertItem(static_cast<int>(row), item);
+  return item;
+}
+
+void MainWindow::SetListItems(TagList list, std::vector<std::string> items) {
+  SortAsList(items);
+  QListWidget* box = setup_->List(list);
+  box->clear();
+  // One insertion for the whole list: each entry added alone costs the
+  // view a round of its own.
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
+  for (const std::string& text : items) texts.push_back(ToQt(text));
+  box->addItems(texts);
+  for (std::size_t row = 0; row < items.size(); ++row)
+    if (const std::string summary = form_->AttributeSummary(items[row]); !summary.empty())
+      box->item(static_cast<int>(row))->setToolTip(ToQt(summary));
 }
 
 void MainWindow::DeleteListItem(TagList list, std::size_t index) {
@@ -164,33 +193,11 @@ std::string MainWindow::KeepAttributesText() const { return ToBytes(setup_->Keep
 
 void MainWindow::SetStatusText(int panel, std::string_view text) {
   // A progress figure still to be drawn would hide what the logic says now.
-  if (panel == 0) progressPending_ = false;
+  if (panel == 0) work_->DropPending();
   panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
 }
 
-void MainWindow::ShowProgress(std::size_t linesDone) {
-  progress_ = linesDone;
-  if (progressPending_) return;
-  progressPending_ = true;
-  // A pass lets the window work between its lines: the pointer says so.
-  if (!working_) {
-    beginWork(QString(), Qt::BusyCursor);
-  } else if (workShape_ != Qt::BusyCursor) {
-    QApplication::changeOverrideCursor(Qt::BusyCursor);
-    workShape_ = Qt::BusyCursor;
-  }
-  // Passes report every line, far more often than anyone can read: the
-  // figure is drawn a few times a second, the time between goes to the pass.
-  QTimer::singleShot(kProgressInterval, this, &MainWindow::drawProgress);
-}
-
-void MainWindow::drawProgress() {
-  if (!progressPending_) return;
-  progressPending_ = false;
-  panels_[0]->setText(tr("Processing Line : %1").arg(progress_));
-  if (progressTotal_ > 0)
-    workBar_->setValue(static_cast<int>(std::min<std::size_t>(progress_, progressTotal_) * 1000 / progressTotal_));
-}
+void MainWindow::ShowProgress(std::size_t linesDone) { work_->Progress(linesDone); }
 
 void MainWindow::ProcessEvents() {
   updateBusyState();
@@ -198,32 +205,10 @@ void MainWindow::ProcessEvents() {
 }
 
 void MainWindow::beginWork(const QString& what, Qt::CursorShape shape, std::size_t total) {
-  if (working_) {
-    QApplication::changeOverrideCursor(shape);
-  } else {
-    QApplication::setOverrideCursor(shape);
-    working_ = true;
-  }
-  workShape_ = shape;
-  progressTotal_ = total;
-  workText_->setText(what);
-  workText_->setVisible(!what.isEmpty());
-  workBar_->setRange(0, total > 0 ? 1000 : 0);  // no total: a busy bar
-  workBar_->setValue(0);
-  workBar_->show();
+  work_->Begin(what, shape, total);
   updateBusyState();
   // Drawn now: a closed dialog leaves no picture over a window at work.
   repaint();
-}
-
-void MainWindow::endWork() {
-  if (!working_) return;
-  working_ = false;
-  progressTotal_ = 0;
-  QApplication::restoreOverrideCursor();
-  workText_->clear();
-  workText_->hide();
-  workBar_->hide();
 }
 
 void MainWindow::updateBusyState() {
@@ -261,7 +246,7 @@ void MainWindow::ShowPage(Page page) {
   // unless a control of the page holds it already.
   QWidget* first = page == Page::View    ? static_cast<QWidget*>(memo_)
                    : page == Page::Setup ? static_cast<QWidget*>(setup_->List(TagList::Keep))
-                                         : nullptr;
+                                         : pages_->currentWidget();
   const QWidget* focus = QApplication::focusWidget();
   if (first && !(focus && pages_->currentWidget()->isAncestorOf(focus))) first->setFocus();
 }
@@ -269,6 +254,8 @@ void MainWindow::ShowPage(Page page) {
 void MainWindow::SetButtonDown(ToolButton button, bool down) {
   groupedButtons_[button == ToolButton::ViewHtml ? 0 : 1]->setChecked(down);
 }
+
+void MainWindow::ShowSetupModified(bool modified) { setup_->ShowModified(modified); }
 
 void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
   const MenuId id = item == MenuItem::Save            ? MenuId::Save1
@@ -293,9 +280,10 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
   box.setTextFormat(Qt::PlainText);
   if (buttons == Buttons::SaveDiscardCancel) box.setDefaultButton(QMessageBox::Save);
   // A question is answered with the ordinary pointer, busy or not.
-  if (working_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool working = work_->Working();
+  if (working) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int answer = box.exec();
-  if (working_) QApplication::restoreOverrideCursor();
+  if (working) QApplication::restoreOverrideCursor();
   switch (answer) {
     case QMessageBox::Yes:
       return Answer::Yes;
@@ -317,8 +305,10 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
 }
 
 void MainWindow::ShowError(std::string_view text) {
-  // An error ends the work it interrupted.
-  endWork();
+  // An error ends the work it interrupted, and the file chosen for it is
+  // not where the next dialog starts.
+  work_->End();
+  pendingChoice_.reset();
   if (messagesToStandardError_) return PrintMessage(text);
   QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);

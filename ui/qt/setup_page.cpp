@@ -73,7 +73,11 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
   QLabel* keepLabel = NamedLabel(QStringLiteral("KeepAttributesLabel"), tr("Keep &attributes:"), this);
   keepLabel->setBuddy(keepAttributes_);
   grid->addWidget(keepLabel, 3, 3);
-  grid->addWidget(cbNbsp_, 4, 0, 1, 2);
+  modified_ = NamedLabel(QStringLiteral("SetupModified"), tr("* not saved"), this);
+  modified_->setToolTip(tr("The lists hold changes not saved to a tag setup file"));
+  modified_->hide();
+  grid->addWidget(cbNbsp_, 4, 0);
+  grid->addWidget(modified_, 4, 1, Qt::AlignRight);
   grid->addWidget(edit1_, 4, 2);
   grid->addWidget(keepAttributes_, 4, 3);
 

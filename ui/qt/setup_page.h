@@ -29,6 +29,8 @@ class SetupPage : public QWidget {
   QLineEdit* SelectedTag() const { return edit1_; }
   QLineEdit* KeepAttributes() const { return keepAttributes_; }
   QCheckBox* Nbsp() const { return cbNbsp_; }
+  // Marks the lists as holding changes not saved to a file.
+  void ShowModified(bool modified) { modified_->setVisible(modified); }
 
  private:
   void showCount(std::size_t list);
@@ -38,6 +40,7 @@ class SetupPage : public QWidget {
   QLineEdit* edit1_ = nullptr;
   QLineEdit* keepAttributes_ = nullptr;
   QCheckBox* cbNbsp_ = nullptr;
+  QLabel* modified_ = nullptr;
 };
 
 }  // namespace ombrix::qt

@@ -9,7 +9,7 @@ const QString kLastSetupFile = QStringLiteral("files/lastSetupFile");
 }  // namespace
 
 WindowSettings::WindowSettings()
-    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ombrix"), QStringLiteral("ombrix")) {}
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ombrix"), QStringLiteral("ombrix")) {}
 
 QByteArray WindowSettings::Geometry() const { return settings_.value(kGeometry).toByteArray(); }
 

@@ -7,7 +7,7 @@
 namespace ombrix::qt {
 
 // What the window remembers between runs, in the user's config folder
-// (Ombrix/ombrix.conf there): its size and place, the folder of the last
+// (ombrix/ombrix.conf there, beside the default tag setup): its size and place, the folder of the last
 // file chosen in a dialog and the last tag setup file loaded or saved.
 class WindowSettings {
  public:
