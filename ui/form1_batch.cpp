@@ -116,9 +116,10 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
   BusyScope busy(*this);
   const TagSetup setup = ListSetup();
   BatchSettings settings;
-  // The window backs up and rewrites every file of its batch, CR LF ended.
+  // The window backs up and rewrites every file of its batch; each file keeps
+  // its own line break, as a page opened in the window does.
   settings.skipUnchanged = false;
-  settings.lineBreak = "\r\n";
+  settings.lineBreak = {};
   settings.threads = static_cast<unsigned>(std::clamp<std::size_t>(files.size(), 1, AvailableCores()));
   const std::string total = std::to_string(files.size());
   BatchTally tally;

@@ -318,7 +318,8 @@ void MainWindow::ShowError(std::string_view text) {
 // A batch's failures, one line each, wait behind "Show Details...": the box
 // stays small however many files failed.
 void MainWindow::ShowErrorDetails(std::string_view text, std::string_view details) {
-  endWork();
+  work_->End();
+  pendingChoice_.reset();
   if (messagesToStandardError_) return PrintMessage(std::string(text) + "\r\n" + std::string(details));
   QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("BatchErrors"));
