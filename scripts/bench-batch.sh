@@ -11,7 +11,7 @@ source "$(dirname "$0")/setup-env.sh"
 pages=${1:-200}
 shift || true
 configure "$BUILD"
-cmake --build "$BUILD" --target ombrix_ui ombrix_core -j "$JOBS" >/dev/null
+cmake --build "$BUILD" --target ombrix_ui -j "$JOBS" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
