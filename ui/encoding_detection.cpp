@@ -103,8 +103,10 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// One name mapped to another: a label in lower case to an encoding's usual
+// name, a usual name to its converter or to its evidence bytes.
 struct Label {
-  std::string_view label;  // lower case
+  std::string_view label;
   std::string_view name;
 };
 
