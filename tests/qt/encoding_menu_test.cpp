@@ -32,7 +32,7 @@ class EncodingMenuTest : public QObject, protected ombrix::test::WindowHarness {
 
   void theViewMenuReopensThePageInTheChosenEncoding() {
     QMenu* encodings = child<QMenu>("EncodingMenu");
-    QCOMPARE(child<QMenu>("Window1")->actions().contains(encodings->menuAction()), true);
+    QCOMPARE(child<QMenu>("ViewMenu")->actions().contains(encodings->menuAction()), true);
     QCOMPARE(checked(), QStringLiteral("windows-1252"));
 
     entry("ISO-8859-2")->trigger();
