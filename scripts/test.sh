@@ -32,7 +32,8 @@ fi
 
 echo "== sanitized build"
 if configure_sanitized; then
-  build_and_test "sanitized build" "$SANITIZED_BUILD"
+  # A failed build is counted in `failed`; the fuzz targets still run.
+  build_and_test "sanitized build" "$SANITIZED_BUILD" || true
   echo "== fuzz targets"
   "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
 else

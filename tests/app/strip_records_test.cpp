@@ -105,9 +105,9 @@ TEST(RecordReader, CutsAtTheDelimiterWhateverTheReads) {
   for (std::size_t step = 1; step <= 3; ++step) {
     for (const auto& [input, expected] : cases) {
       RecordReader records(
-          [input, at = std::size_t{0}, step](char* buf, std::size_t cap) mutable {
-            const std::size_t n = std::min({cap, step, input.size() - at});
-            std::memcpy(buf, input.data() + at, n);
+          [text = input, at = std::size_t{0}, step](char* buf, std::size_t cap) mutable {
+            const std::size_t n = std::min({cap, step, text.size() - at});
+            std::memcpy(buf, text.data() + at, n);
             at += n;
             return n;
           },
