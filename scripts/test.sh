@@ -11,13 +11,14 @@ export QT_QPA_PLATFORM=offscreen
 
 failed=()
 
-build_and_test() {  # build_and_test NAME DIR: builds DIR and runs its tests
+build_and_test() {  # build_and_test NAME DIR [ctest options...]: builds DIR and runs its tests
   local name=$1 dir=$2
+  shift 2
   if ! cmake --build "$dir" -j "$JOBS"; then
     failed+=("$name (build)")
     return 1
   fi
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS") || failed+=("$name (tests)")
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@") || failed+=("$name (tests)")
 }
 
 echo "== main build"
@@ -32,8 +33,10 @@ fi
 
 echo "== sanitized build"
 if configure_sanitized; then
-  # A failed build is counted in `failed`; the fuzz targets still run.
-  build_and_test "sanitized build" "$SANITIZED_BUILD" || true
+  # A failed build is counted in `failed`; the fuzz targets still run. The
+  # signal and fault tests run in the main build: under the sanitizers'
+  # runtime the signal raised at the last write of a run is not always seen.
+  build_and_test "sanitized build" "$SANITIZED_BUILD" -LE fault || true
   echo "== fuzz targets"
   "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
 else
