@@ -253,9 +253,10 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
 // out in parts, give the bytes of the whole lines, with every list in use.
 TEST(StripPass, LinesInPiecesStripAsWholeLines) {
   std::mt19937 rng(5);
-  const char* bits[] = {"<",   ">",        "</",        "<!--",          "-->", "  ",          " ",    "a",  "&nbsp;",
-                        "&nb", "sp;",      "<b>",       "<i x=1>",       "<p",  "<P class=y>", "</p>", "><", ">a",
-                        "-",   "<script>", "</script>", "<a href=u t=v>"};
+  const char* bits[] = {
+      "<",   ">",        "</",        "<!--",           "-->",    "  ",          " ",    "a",  "&nbsp;",
+      "&nb", "sp;",      "<b>",       "<i x=1>",        "<p",     "<P class=y>", "</p>", "><", ">a",
+      "-",   "<script>", "</script>", "<a href=u t=v>", "&nb<b>", "<i>sp;"};
   TagSetup setups[3];
   setups[0].remove = {"b", "<!--", "i"};
   setups[0].empty = {"p"};
