@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "common/error.h"
 #include "common/file_io.h"
 #include "common/quoted_name.h"
 #include "common/tag_set.h"
+#include "common/text.h"
 #include "harvest/collect_tags.h"
-#include "harvest/file_text.h"
 #include "setup/default_setup.h"
 #include "setup/setup_search.h"
 #include "setup/tag_setup.h"
@@ -79,9 +80,15 @@ void Harvest(const Options& opt, TagSetup& setup, Reporter& report) {
   TagCounts counts;
   AttributeCounts attributes;
   try {
-    const FileText text = file == kStandardInput ? FileText(STDIN_FILENO, "standard input") : FileText(file);
+    // Read as it comes, so memory stays bounded; the text ends at its first NUL.
+    std::optional<InputFile> in;
+    if (file != kStandardInput) in.emplace(file);
+    LineReader reader(in ? in->Source() : DescriptorSource(STDIN_FILENO, Format(kCannotOpenFile, "standard input")),
+                      true);
+    reader.SplitLongLines(kLongLinePiece);
     PassObserver quiet;
-    names = CollectTags(text, TagSetup{}, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
+    names =
+        CollectTags(reader, TagSetup{}, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
   } catch (const std::exception& e) {
     report.FileFailed(file, e);
     throw Reported{};

@@ -60,17 +60,36 @@ bool LineReader::NextSlow(std::string_view& line) {
         firstBreak_ = base[stop] == '\n' ? "\n" : (stop + 1 != end_ && base[stop + 1] == '\n') ? "\r\n" : "\r";
       }
       line = std::string_view(base + begin_, stop - begin_);
+      goesOn_ = false;
       TakeBreak(stop);
       return true;
     }
+    if (pieceLimit_ != 0 && end_ - begin_ >= pieceLimit_ && TakePiece(line)) return true;
     if (!Fill()) {
       skipLf_ = false;
       if (begin_ == end_) return false;
       line = std::string_view(buf_.data() + begin_, end_ - begin_);
+      goesOn_ = false;
       begin_ = end_;
       return true;
     }
   }
+}
+
+// Every byte from begin_ to end_ is scanned and no break: the piece ends at
+// the last place in it where a ">" is followed by a "<", a letter or a digit.
+bool LineReader::TakePiece(std::string_view& piece) noexcept {
+  const char* base = buf_.data();
+  for (std::size_t cut = end_ - 1; cut > begin_; --cut) {
+    const unsigned char c = static_cast<unsigned char>(base[cut]);
+    if (base[cut - 1] == '>' && (c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))) {
+      piece = std::string_view(base + begin_, cut - begin_);
+      begin_ = cut;
+      goesOn_ = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TakeLine(std::string_view& rest, std::string_view& line) noexcept {

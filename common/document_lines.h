@@ -50,6 +50,9 @@ inline LineSource LinesOf(const std::vector<std::string>& lines) {
   };
 }
 
+// The piece a pass that bounds its memory takes of a long line.
+inline constexpr std::size_t kLongLinePiece = 128 * 1024;
+
 // Splits a byte stream into document lines. A line ends at CR LF, a lone CR
 // or a lone LF; a break at the very end adds no empty line. Every other byte
 // is kept, NUL included, unless the reader is told a NUL ends the text.
@@ -74,12 +77,20 @@ class LineReader {
       // A CR with nothing read after it may yet be a CR LF: the slow path.
       if (base[stop] == '\n' || stop + 1 < end_) {
         line = std::string_view(base + begin_, stop - begin_);
+        goesOn_ = false;
         TakeBreak(stop);
         return true;
       }
     }
     return NextSlow(line);
   }
+  // Lets Next hand out a line longer than `limit` bytes in pieces, each
+  // ending at a ">" followed by a "<", a letter or a digit: there the strip
+  // and the harvest carry their whole state, so memory stays bounded
+  // whatever the line length. A line without such a place stays whole.
+  void SplitLongLines(std::size_t limit) noexcept { pieceLimit_ = limit; }
+  // Whether the text Next gave last is a piece whose line goes on.
+  bool LineGoesOn() const noexcept { return goesOn_; }
   // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
   // no line with a break has been returned, and for a text without any.
   std::string_view FirstBreak() const noexcept { return firstBreak_; }
@@ -90,6 +101,7 @@ class LineReader {
   static constexpr std::size_t kWindow = 64;
 
   bool NextSlow(std::string_view& line);
+  bool TakePiece(std::string_view& piece) noexcept;
   bool Fill();  // reads more bytes; false when the source is exhausted
   // Finds the breaks of the window that starts at scanned_: the CR and LF
   // bytes in [begin_, end_), bit k for byte window_ + k.
@@ -134,6 +146,8 @@ class LineReader {
   bool eof_ = false;
   bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
   std::string_view firstBreak_;
+  std::size_t pieceLimit_ = 0;  // 0: lines stay whole
+  bool goesOn_ = false;
 };
 
 // Takes the first line off a text held whole in memory, by the same rules;

@@ -18,15 +18,23 @@ namespace ombrix {
 template <typename Write>
 bool StripStream(LineReader& reader, const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
                  Write&& write) {
-  const auto next = [&reader](std::string_view& line) { return reader.Next(line); };
-  return RunStripPass(setup, observer, next,
-                      [&](std::string_view out) {
-                        // The first output line comes after the first input line, whose
-                        // break the reader knows by then.
-                        if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
-                        write(out);
-                        write(lineBreak);
-                      })
+  // Long lines come in pieces, so memory stays bounded whatever their length.
+  reader.SplitLongLines(kLongLinePiece);
+  const auto next = [&reader](std::string_view& line, bool& goesOn) {
+    const bool got = reader.Next(line);
+    goesOn = reader.LineGoesOn();
+    return got;
+  };
+  return RunStripPass(
+             setup, observer, next,
+             [&](std::string_view out) {
+               // The first output line comes after the first input line, whose
+               // break the reader knows by then.
+               if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
+               write(out);
+               write(lineBreak);
+             },
+             [&](std::string_view part) { write(part); })
       .complete;
 }
 

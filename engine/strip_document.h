@@ -23,9 +23,30 @@ namespace ombrix {
 // reach, so it drops nothing that follows.
 template <typename Next, typename Emit>
 PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next, Emit&& emit) {
+  return RunStripPass(
+      setup, observer, [&next](std::string_view& line, bool& goesOn) { return goesOn = false, next(line); }, emit,
+      [](std::string_view) {});
+}
+
+// The same over pieces of lines: `next(std::string_view& text, bool&
+// goesOn)` gives a line, or with `goesOn` a piece that the next text goes
+// on with; `emitPart(std::string_view)` gets the start of an output line
+// that a piece let the pass hand out early, whose rest `emit` gets.
+template <typename Next, typename Emit, typename EmitPart>
+PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next, Emit&& emit, EmitPart&& emitPart) {
   StripPass pass(setup);
   std::string_view out;
-  const PassEnd end = RunLines(observer, next, [&](std::string_view line) {
+  // The pieces of a line go to the pass before its end, so the observer
+  // sees lines only.
+  const auto nextLine = [&](std::string_view& line) {
+    bool goesOn = false;
+    while (next(line, goesOn)) {
+      if (!goesOn) return true;
+      if (pass.FeedPiece(line, setup.removeNbsp, out)) emitPart(out);
+    }
+    return false;
+  };
+  const PassEnd end = RunLines(observer, nextLine, [&](std::string_view line) {
     if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
   });
   if (pass.Finish(out)) emit(out);

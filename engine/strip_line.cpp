@@ -416,13 +416,23 @@ void LineFilter::StripLine(std::string_view line, std::string& result) {
   result.append(start, static_cast<std::size_t>(out.w - start));
 }
 
-void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending) {
-  ++lines_;
+void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn) {
+  if (special_ && (goesOn || !joined_.empty())) {
+    joined_.append(line);
+    if (goesOn) return;
+    line = joined_;
+  }
+  const bool lineStart = !midLine_;
+  midLine_ = goesOn && !special_;
+  if (lineStart) ++lines_;
   // The rarer paths read prepared text, so with them in use the whole line
   // is prepared first; without them the scan prepares as it goes.
   if (special_) line = PrepareLine(line, prepared_);
   const std::size_t len = line.size();
-  if (len == 0) return;
+  if (len == 0) {
+    joined_.clear();
+    return;
+  }
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
@@ -433,11 +443,19 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
     PassWriter<false> out{end, start, end, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
+    joined_.clear();
   } else {
-    PassWriter<true> out{end, start, end, removeNbsp};
+    // An "&nbsp;" may span the pieces of a line, never two lines.
+    PassWriter<true> out{end, start, lineStart ? end : start + nbspFrom_, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
+    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
   }
+}
+
+void PendingText::DropFront(std::size_t n) noexcept {
+  std::memmove(data_.get(), data_.get() + n, size_ - n);
+  size_ -= n;
 }
 
 void PendingText::Grow(std::size_t size) {

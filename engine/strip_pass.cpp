@@ -2,6 +2,6 @@
 
 namespace ombrix {
 
-StripPass::StripPass(const TagSetup& setup) : filter_(setup) {}
+StripPass::StripPass(const TagSetup& setup, std::size_t handOutAt) : filter_(setup), handOutAt_(handOutAt) {}
 
 }  // namespace ombrix

@@ -26,28 +26,41 @@ class StripPass {
  public:
   // By the setup's Remove, Empty and Drop lists and its kept attributes,
   // which the filter copies.
-  explicit StripPass(const TagSetup& setup);
+  // A line cut into pieces has its output handed out in parts once the
+  // pending text reaches `handOutAt` bytes.
+  explicit StripPass(const TagSetup& setup, std::size_t handOutAt = 64 * 1024);
   StripPass(const StripPass&) = delete;
   StripPass& operator=(const StripPass&) = delete;
 
   // Takes the next document line. Returns true when it completes an output
   // line, which `out` then views until the next call.
   bool Feed(std::string_view line, bool removeNbsp, std::string_view& out) {
-    if (emitted_) {
-      pending_.Clear();
-      emitted_ = false;
-    }
+    Settle();
     filter_.StripDocumentLine(line, removeNbsp, pending_);
     return !filter_.state.emptyingTag && EmitPending(out);
+  }
+  // Takes a piece of a document line that the next Feed or FeedPiece goes
+  // on with, cut where LineReader cuts long lines. Returns true when the
+  // pending text has grown long enough to hand out all but its last bytes,
+  // which `out` then views until the next call: the start of an output
+  // line, whose rest and end come later. So a line of any length streams
+  // through in bounded memory.
+  bool FeedPiece(std::string_view piece, bool removeNbsp, std::string_view& out) {
+    Settle();
+    filter_.StripDocumentLine(piece, removeNbsp, pending_, true);
+    const std::string_view text = pending_.View();
+    if (text.size() < handOutAt_ + kKeep) return false;
+    // The scan goes back over at most a space and an "&nbsp;" it wrote.
+    handedOut_ = text.size() - kKeep;
+    partial_ = true;
+    out = text.substr(0, handedOut_);
+    return true;
   }
   // Ends the pass: the text of an emptied tag still open after the last
   // line is cleaned like any line and, unless blank, becomes the last
   // output line. Returns true when it does; `out` then views it.
   bool Finish(std::string_view& out) {
-    if (emitted_) {
-      pending_.Clear();
-      emitted_ = false;
-    }
+    Settle();
     return EmitPending(out);
   }
 
@@ -61,13 +74,36 @@ class StripPass {
   }
   // Text held back while an emptied tag is still open, already cleaned as
   // far as its lines go.
-  std::string_view PendingLine() const noexcept { return emitted_ ? std::string_view() : pending_.View(); }
+  std::string_view PendingLine() const noexcept {
+    return emitted_ ? std::string_view() : pending_.View().substr(handedOut_);
+  }
 
  private:
   // Hands out the pending text as one output line; false when it is blank,
   // as a text of one or two spaces is too.
+  static constexpr std::size_t kKeep = 16;
+
+  // Takes away the text the last call handed out.
+  void Settle() noexcept {
+    if (emitted_) {
+      pending_.Clear();
+      emitted_ = false;
+    } else if (handedOut_ != 0) {
+      pending_.DropFront(handedOut_);
+      filter_.PendingDropped(handedOut_);
+      handedOut_ = 0;
+    }
+  }
+  // Hands out the pending text as one output line; false when it is blank,
+  // as a text of one or two spaces is too, unless its start was handed out.
   bool EmitPending(std::string_view& out) {
     const std::string_view text = pending_.View();
+    if (partial_) {
+      partial_ = false;
+      emitted_ = true;
+      out = text;
+      return true;
+    }
     if (text.empty()) return false;
     emitted_ = true;  // the pending text is consumed either way
     if (text.size() <= 2 && text.find_first_not_of(' ') == std::string_view::npos) return false;
@@ -78,6 +114,9 @@ class StripPass {
   LineFilter filter_;
   PendingText pending_;
   bool emitted_ = false;  // the pending text is the line last handed out
+  std::size_t handOutAt_;
+  bool partial_ = false;       // the output line in hand was partly handed out
+  std::size_t handedOut_ = 0;  // bytes of it the last call handed out
 };
 
 }  // namespace ombrix

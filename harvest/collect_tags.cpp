@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/byte_scan.h"
 #include "common/document_lines.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
@@ -84,15 +85,17 @@ void HarvestPass::Collect(std::string_view name) {
   }
 }
 
-void HarvestPass::CollectTagsFromLine(std::string_view line) {
+void HarvestPass::CollectTagsFromLine(std::string_view line, bool goesOn) {
   // A tag or comment still open goes on after a space, so a line break ends
-  // a tag name. Three spaces after the line let the look-ahead read past its
-  // end; the string's closing NUL stands for "beyond" and matches nothing.
+  // a tag name; a piece goes on without one. Spaces after the line let the
+  // look-ahead and the block searches read past its end.
+  const bool lineStart = !midLine_;
+  midLine_ = goesOn;
   line_.clear();
-  if (InTag || InComment) line_.push_back(' ');
+  if (lineStart && (InTag || InComment)) line_.push_back(' ');
   line_.append(line);
   const std::size_t end = line_.size();
-  line_.append("   ");
+  line_.append(kScanSlack, ' ');
   const char* b = line_.data();
 
   for (std::size_t k = 0; k < end; ++k) {
@@ -108,8 +111,7 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
       if (close == std::string_view::npos) return;
       k = close - 1;
     } else if (!InComment && !TagName.empty()) {
-      std::size_t stop = k;
-      while (stop < end && b[stop] != '<' && b[stop] != '>') ++stop;
+      const std::size_t stop = static_cast<std::size_t>(FindEitherPadded(b + k, b + end, '<', '>') - b);
       RawTag.append(b + k, stop - k);
       if (stop == end) return;
       k = stop;
@@ -146,11 +148,16 @@ void HarvestPass::CollectTagsFromLine(std::string_view line) {
 }
 
 namespace {
-std::vector<std::string> Scan(const FileText& file, const TagSetup& lists, PassObserver& observer, TagCounts* counts,
-                              AttributeCounts* attributes) {
+std::vector<std::string> StartNames(const TagSetup& lists) {
   std::vector<std::string> start;
   for (const auto* list : {&lists.keep, &lists.remove, &lists.empty})
     start.insert(start.end(), list->begin(), list->end());
+  return start;
+}
+
+std::vector<std::string> Scan(const FileText& file, const TagSetup& lists, PassObserver& observer, TagCounts* counts,
+                              AttributeCounts* attributes) {
+  const std::vector<std::string> start = StartNames(lists);
   observer.StatusText("Total Lines : " + std::to_string(CountLines(file.Text())));
   HarvestPass pass(start, counts, attributes);
   std::string scratch;
@@ -165,6 +172,23 @@ std::vector<std::string> Scan(const FileText& file, const TagSetup& lists, PassO
 std::vector<std::string> CollectTags(const std::string& fileName, const TagSetup& lists, PassObserver& observer) {
   const FileText file(fileName);
   return Scan(file, lists, observer, nullptr, nullptr);
+}
+
+std::vector<std::string> CollectTags(LineReader& reader, const TagSetup& lists, PassObserver& observer,
+                                     TagCounts* counts, AttributeCounts* attributes) {
+  HarvestPass pass(StartNames(lists), counts, attributes);
+  std::string scratch;
+  // The pieces of a line go to the pass before its end, so the observer
+  // sees lines only.
+  const auto next = [&](std::string_view& line) {
+    while (reader.Next(line)) {
+      if (!reader.LineGoesOn()) return true;
+      pass.CollectTagsFromLine(PrepareLine(line, scratch), true);
+    }
+    return false;
+  };
+  RunLines(observer, next, [&](std::string_view line) { pass.CollectTagsFromLine(PrepareLine(line, scratch)); });
+  return pass.Found().Names();
 }
 
 std::vector<std::string> CollectTags(const FileText& file, const TagSetup& lists, PassObserver& observer,

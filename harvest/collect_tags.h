@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
@@ -31,8 +32,10 @@ class HarvestPass {
   explicit HarvestPass(const std::vector<std::string>& start = {}, TagCounts* counts = nullptr,
                        AttributeCounts* attributes = nullptr);
 
-  // Scans one prepared line, adding the names it completes to the names found.
-  void CollectTagsFromLine(std::string_view line);
+  // Scans one prepared line, adding the names it completes to the names
+  // found. With `goesOn` the text is a piece of a line that the next call
+  // goes on with, cut where LineReader cuts long lines.
+  void CollectTagsFromLine(std::string_view line, bool goesOn = false);
   const TagSet& Found() const noexcept { return found_; }
 
   bool InTag = false;      // a tag's "<" was seen, its ">" not yet
@@ -59,7 +62,8 @@ class HarvestPass {
   // all through a file, and a hit spares the binary search.
   std::array<std::string, 64> recent_;
   std::array<std::size_t*, 64> recentCounts_{};
-  std::string line_;  // the line being scanned, padded for look-ahead
+  std::string line_;      // the line being scanned, padded for look-ahead
+  bool midLine_ = false;  // the last text was a piece its line goes on from
 };
 
 // Reads the file and returns every tag name it uses, and "<!--" for each
@@ -69,6 +73,11 @@ class HarvestPass {
 // after every 100th; a stop it asks for ends the harvest after the line in
 // hand. Fails with "Cannot open file %s" before any report.
 std::vector<std::string> CollectTags(const std::string& fileName, const TagSetup& lists, PassObserver& observer);
+// The same over the lines of `reader`, read as they come: memory stays
+// bounded whatever the text's size, and whatever the length of its lines
+// when the reader splits long lines. The observer gets no line total.
+std::vector<std::string> CollectTags(LineReader& reader, const TagSetup& lists, PassObserver& observer,
+                                     TagCounts* counts = nullptr, AttributeCounts* attributes = nullptr);
 // The same over a text already read, counting every name in `counts` and
 // every attribute in `attributes` when given.
 std::vector<std::string> CollectTags(const FileText& file, const TagSetup& lists, PassObserver& observer,

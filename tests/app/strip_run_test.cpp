@@ -336,10 +336,13 @@ TEST_F(StripToolFiles, RunningOutOfMemoryIsAnErrorNotAnAbort) {
     WriteBytes(name, "");
     std::filesystem::resize_file(dir_ / name, 300 << 20);
   }
+  // The harvest reads up to the first NUL, and a line as long as the limit
+  // only when nothing in it lets the reader cut it.
+  WriteBytes("line.html", std::string(160 << 20, 'x'));
   const std::pair<std::string, std::string> cases[] = {
       {"--no-setup big.html", "big.html"},
       {"--no-setup -i big.html", "big.html"},
-      {"--no-setup --harvest=big.html", "big.html"},
+      {"--no-setup --harvest=line.html", "line.html"},
       {"-s big.tag --save-setup=-", "big.tag"},
   };
   for (const auto& [args, file] : cases) {
@@ -350,7 +353,7 @@ TEST_F(StripToolFiles, RunningOutOfMemoryIsAnErrorNotAnAbort) {
     EXPECT_EQ(ReadBytes("err.txt"), "ombrix-strip: " + file + ": out of memory\n") << args;
   }
   EXPECT_EQ(std::filesystem::file_size(dir_ / "big.html"), 300u << 20);
-  EXPECT_EQ(Names(), (std::set<std::string>{"big.html", "big.tag", "err.txt"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"big.html", "big.tag", "line.html", "err.txt"}));
 }
 
 TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {

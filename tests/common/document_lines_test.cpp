@@ -100,6 +100,41 @@ TEST(DocumentLines, LinesLongerThanTheBufferGrowIt) {
   EXPECT_EQ(ReadInSteps(longLine + "\r\n" + longLine, 4096, 16), (Lines{longLine, longLine}));
 }
 
+// A long line comes in pieces that end at a ">" before a "<", a letter or
+// a digit, never past a break; a long line without such a place stays whole.
+TEST(DocumentLines, ReaderCutsLongLinesAfterAGtBeforeALtOrAlphanumeric) {
+  const std::string tags = "<b>x</b><i>9 <p> -- <a>";
+  std::string many;
+  for (int k = 0; k < 40; ++k) many += tags;
+  const std::string plain(300, 'x'), noCut(300, '>');
+  for (const std::string& text : {many + "\r\n" + plain + "\n" + many, many + "\r" + noCut + "\r\n" + many}) {
+    LineReader reader(InSteps(text, 7), false, 16);
+    reader.SplitLongLines(20);
+    Lines lines(1);
+    std::string_view piece;
+    while (reader.Next(piece)) {
+      lines.back() += piece;
+      if (!reader.LineGoesOn()) {
+        lines.emplace_back();
+        continue;
+      }
+      ASSERT_GE(piece.size(), 2u);
+      ASSERT_EQ(piece.back(), '>');
+      EXPECT_FALSE(piece.find_first_of("\r\n") != std::string_view::npos);
+    }
+    lines.pop_back();
+    EXPECT_EQ(lines, SplitLines(text));
+  }
+  // The long line of plain text and the one of ">" come whole.
+  LineReader reader(InSteps(many + "\n" + plain + noCut + "\n", 5), false, 16);
+  reader.SplitLongLines(20);
+  std::string_view piece;
+  int cuts = 0;
+  while (reader.Next(piece)) cuts += reader.LineGoesOn();
+  EXPECT_GT(cuts, 20);
+  EXPECT_EQ(piece, plain + noCut);
+}
+
 TEST(DocumentLines, NulEndsTheTextWhenAsked) {
   const std::string text("ab\r\nc\0d\r\ne", 10);
   EXPECT_EQ(SplitLines(text, true), (Lines{"ab", "c"}));

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <span>
 
+#include "common/document_lines.h"
 #include "engine/line_preparation.h"
 #include "support/reference_strip.h"
 
@@ -215,6 +218,70 @@ TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
         line += rng() % 4 ? pieces[rng() % std::size(pieces)] : shapes[rng() % std::size(shapes)];
     SCOPED_TRACE(testing::PrintToString(document));
     ASSERT_EQ(RunPass(remove, empty, nbsp, document), test::ReferenceStripPass(document, remove, empty, nbsp));
+  }
+}
+
+// The text of `document` read `chunk` bytes at a time by a reader that
+// cuts lines longer than `limit` into pieces, stripped by a pass that hands
+// out parts of long lines early, as one text with LF breaks.
+std::string StripInPieces(const std::string& document, const TagSetup& setup, std::size_t chunk, std::size_t limit,
+                          std::size_t handOutAt) {
+  LineReader reader(
+      [&document, chunk, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
+        const std::size_t n = std::min({cap, chunk, document.size() - pos});
+        std::memcpy(buf, document.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      false, chunk);
+  reader.SplitLongLines(limit);
+  StripPass pass(setup, handOutAt);
+  std::string out;
+  std::string_view text, part;
+  while (reader.Next(text)) {
+    if (reader.LineGoesOn()) {
+      if (pass.FeedPiece(text, setup.removeNbsp, part)) out += part;
+    } else if (pass.Feed(text, setup.removeNbsp, part)) {
+      out += std::string(part) + "\n";
+    }
+  }
+  if (pass.Finish(part)) out += std::string(part) + "\n";
+  return out;
+}
+
+// Lines cut into pieces anywhere the reader may cut them, and output handed
+// out in parts, give the bytes of the whole lines, with every list in use.
+TEST(StripPass, LinesInPiecesStripAsWholeLines) {
+  std::mt19937 rng(5);
+  const char* bits[] = {
+      "<",   ">",        "</",        "<!--",           "-->",    "  ",          " ",    "a",  "&nbsp;",
+      "&nb", "sp;",      "<b>",       "<i x=1>",        "<p",     "<P class=y>", "</p>", "><", ">a",
+      "-",   "<script>", "</script>", "<a href=u t=v>", "&nb<b>", "<i>sp;"};
+  TagSetup setups[3];
+  setups[0].remove = {"b", "<!--", "i"};
+  setups[0].empty = {"p"};
+  setups[1].remove = {"i"};
+  setups[1].empty = {"P", "b"};
+  setups[2] = setups[0];
+  setups[2].drop = {"script"};
+  setups[2].keepAttributes["A"] = {"href"};
+  for (int doc = 0; doc < 600; ++doc) {
+    TagSetup setup = setups[rng() % std::size(setups)];
+    setup.removeNbsp = rng() % 2;
+    std::string document;
+    for (int k = rng() % 60; k > 0; --k) document += rng() % 12 ? bits[rng() % std::size(bits)] : "\n";
+    document += "</script>";  // no element of the Drop list left open
+    Lines lines = SplitLines(document), expected;
+    StripPass whole(setup);
+    std::string_view line;
+    std::string want;
+    for (const auto& d : lines)
+      if (whole.Feed(d, setup.removeNbsp, line)) want += std::string(line) + "\n";
+    if (whole.Finish(line)) want += std::string(line) + "\n";
+    for (const std::size_t limit : {1, 2, 5, 16, 40}) {
+      SCOPED_TRACE(testing::PrintToString(document) + " in pieces of " + std::to_string(limit));
+      ASSERT_EQ(StripInPieces(document, setup, 16, limit, limit % 3), want);
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // line against the plain position-by-position scan over the lines prepared
 // by the naive rendering: the same prepared text, open tag and comment, and
 // in the end the same names.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 #include "common/document_lines.h"
@@ -27,5 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
   }
   if (pass.Found().Names() != plain.names.Names()) std::abort();
+
+  // Lines cut into pieces, the size of which the first byte gives, find the
+  // same names.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ombrix::LineReader reader(
+      [&text, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
+        const std::size_t n = std::min(cap, text.size() - pos);
+        std::memcpy(buf, text.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      false, 16);
+  reader.SplitLongLines(size == 0 ? 1 : 1 + data[0] % 64);
+  ombrix::PassObserver quiet;
+  if (ombrix::CollectTags(reader, ombrix::TagSetup{}, quiet) != pass.Found().Names()) std::abort();
   return 0;
 }

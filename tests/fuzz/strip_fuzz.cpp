@@ -3,7 +3,9 @@
 // rendering of the rules.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/document_lines.h"
 #include "engine/strip_pass.h"
@@ -30,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.drop = TakeList(in);
     for (const auto& tag : TakeList(in)) setup.keepAttributes[tag] = TakeList(in);
   }
-  const std::vector<std::string> document = ombrix::SplitLines(in.ConsumeRemainingBytesAsString());
+  // The size of the pieces long lines are cut into, and of the pending text
+  // handed out early, for the same text read through a reader.
+  const std::size_t limit = in.ConsumeIntegralInRange<std::size_t>(1, 64);
+  const std::size_t handOutAt = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+  const std::string text = in.ConsumeRemainingBytesAsString();
+  const std::vector<std::string> document = ombrix::SplitLines(text);
 
   ombrix::StripPass pass(setup);
   std::vector<std::string> out;
@@ -41,5 +48,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string open;
   if (out != ombrix::test::ReferenceStripPass(document, setup, &open) || open != pass.OpenElement()) std::abort();
+
+  // Lines cut into pieces give the bytes of the whole lines.
+  ombrix::LineReader reader(
+      [&text, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
+        const std::size_t n = std::min(cap, text.size() - pos);
+        std::memcpy(buf, text.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      false, 16);
+  reader.SplitLongLines(limit);
+  ombrix::StripPass pieces(setup, handOutAt);
+  std::string joined, whole;
+  for (const auto& o : out) whole += o + "\n";
+  std::string_view piece;
+  while (reader.Next(piece)) {
+    if (reader.LineGoesOn()) {
+      if (pieces.FeedPiece(piece, setup.removeNbsp, line)) joined += line;
+    } else if (pieces.Feed(piece, setup.removeNbsp, line)) {
+      joined += std::string(line) + "\n";
+    }
+  }
+  if (pieces.Finish(line)) joined += std::string(line) + "\n";
+  if (joined != whole) std::abort();
   return 0;
 }

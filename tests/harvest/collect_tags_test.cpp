@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "common/document_lines.h"
 #include "common/error.h"
+#include "engine/line_preparation.h"
 #include "support/recording_observer.h"
 #include "support/reference_harvest.h"
 #include "support/temp_dir.h"
@@ -144,6 +146,42 @@ TEST(HarvestPass, AgreesWithThePlainScanOnRandomLines) {
           << ::testing::PrintToString(line);
     }
     EXPECT_EQ(pass.Found().Names(), plain.names.Names());
+  }
+}
+
+// A reader that cuts long lines into pieces, and the pass over the pieces,
+// find what the pass over the whole lines finds.
+TEST(HarvestPass, LinesInPiecesHarvestAsWholeLines) {
+  std::mt19937 random(13);
+  const std::string bits[] = {"<",       ">",  "</",   "<!--", "-->", "  ", " ", "a",  "b",    "<b>",
+                              "<i x=1>", "<p", "</p>", "><",   ">a",  "-",  "!", "\n", "\r\n", "<a href=u t=v>",
+                              "\0"s};
+  for (int doc = 0; doc < 600; ++doc) {
+    std::string text;
+    for (int k = random() % 60; k > 0; --k) text += bits[random() % std::size(bits)];
+    TagCounts wantCounts;
+    AttributeCounts wantAttributes;
+    HarvestPass whole({}, &wantCounts, &wantAttributes);
+    std::string scratch;
+    for (const auto& line : SplitLines(text, true)) whole.CollectTagsFromLine(PrepareLine(line, scratch));
+    for (const std::size_t limit : {1, 3, 16}) {
+      SCOPED_TRACE(testing::PrintToString(text) + " in pieces of " + std::to_string(limit));
+      LineReader reader(
+          [&text, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
+            const std::size_t n = std::min({cap, std::size_t{7}, text.size() - pos});
+            std::memcpy(buf, text.data() + pos, n);
+            pos += n;
+            return n;
+          },
+          true, 16);
+      reader.SplitLongLines(limit);
+      TagCounts counts;
+      AttributeCounts attributes;
+      PassObserver quiet;
+      EXPECT_EQ(CollectTags(reader, TagSetup{}, quiet, &counts, &attributes), whole.Found().Names());
+      EXPECT_EQ(counts, wantCounts);
+      EXPECT_EQ(attributes, wantAttributes);
+    }
   }
 }
 
