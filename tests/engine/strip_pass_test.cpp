@@ -169,7 +169,10 @@ TEST(StripPass, RemovesEmptiesAndCopiesAsTheListsSay) {
 // only a whole "<!--" opens a comment.
 TEST(StripPass, ExaminesWhatFollowsARemovedTagAndKeepsMarkupWhole) {
   const OpenCase cases[] = {
+      {{"center", "font"}, {}, {"<CENTER><FONT size=2>x</FONT></CENTER>"}, {"x"}, N},
+      {{"<!--", "b"}, {}, {"<!-- c --><b>x</b>"}, {"x"}, N},
       {{"<!--", "b"}, {}, {"<b><!-- c -->x"}, {"x"}, N},
+      {{"font"}, {}, {"Hi <font>"}, {"Hi "}, N},
       {{"font"}, {"p"}, {"<font><p align=left>"}, {"<p>"}, N},
       {{"b"}, {}, {"<b", "x><b>y"}, {"y"}, N},
       {{"<!--"}, {}, {"<!--", "end --><!-- again"}, {}, IC},
