@@ -16,6 +16,7 @@
 #include "app/strip_run.h"
 #include "app/strip_setup.h"
 #include "app/strip_signals.h"
+#include "common/error.h"
 #include "common/file_io.h"
 #include "common/quoted_name.h"
 
@@ -72,7 +73,7 @@ int Run(int argc, char** argv, bool& check) {
     report.Summary();
     return failed ? std::max(status, failure) : status;
   } catch (const std::exception& e) {  // memory ran out beyond any one file
-    report.Failed(Reason({}, e));
+    report.Failed(ombrix::Reason({}, e));
     return failure;
   }
 }

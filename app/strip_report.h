@@ -40,8 +40,4 @@ class Reporter {
   std::array<std::size_t, 5> counts_{};
 };
 
-// The reason in "ombrix-strip: FILE: reason": the error's text without the
-// file's name, which stands in front.
-std::string Reason(const std::string& file, const std::exception& e);
-
 }  // namespace ombrix::strip

@@ -1,11 +1,9 @@
 #include "app/strip_run.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,55 +34,12 @@ struct OutputFailed {
   Error error;
 };
 
-// An open input for the filter and --check: standard input, or a file read
-// as it comes, so a FIFO or a device is read like standard input. A page in
-// a wide encoding is refused at its first read.
-class StreamInput {
- public:
-  explicit StreamInput(const std::string& file) : name_(file) {
-    if (file == kStandardInput) return;
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    // A socket cannot be opened at all (ENXIO): say what it is instead.
-    if (fd_ < 0 && errno == ENXIO && ::stat(file.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-      throw Error(Format(kCannotOpenFile, file), NotRegularText(st.st_mode));
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) Fail(errno);
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd_);
-      throw Error(Format(kCannotOpenFile, file), NotRegularText(st.st_mode));
-    }
-  }
-  ~StreamInput() {
-    if (fd_ != STDIN_FILENO && fd_ >= 0) ::close(fd_);
-  }
-  StreamInput(const StreamInput&) = delete;
-  StreamInput& operator=(const StreamInput&) = delete;
-
-  LineReader::Source Source() const {
-    return RefuseWideText(DescriptorSource(fd_, Format(kCannotOpenFile, name_)), name_);
-  }
-
-  // Refuses, as cat does, to copy a file onto its own end: the output would
-  // grow as fast as it is read. A file already read to its end, or emptied by
-  // the shell's ">", is no such danger.
-  // `whole`: the output would replace the input, however much is read.
-  void RefuseIfOutput(const struct stat& output, bool whole = false) const {
-    struct stat st {};
-    if (!S_ISREG(output.st_mode) || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (st.st_dev != output.st_dev || st.st_ino != output.st_ino) return;
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (whole || at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, name_), "input file is output file");
-  }
-
- private:
-  [[noreturn]] void Fail(int err) {
-    if (fd_ >= 0) ::close(fd_);
-    throw Error(Format(kCannotOpenFile, name_), ErrnoText(err));
-  }
-
-  std::string name_;
-  int fd_ = STDIN_FILENO;
-};
+// The filter, --check and --output-dir read each file as a stream, so a
+// FIFO or a device is read like standard input; a page in a wide encoding is
+// refused at its first read.
+LineReader::Source StreamSource(InputFile& input, const std::string& file) {
+  return RefuseWideText(input.Source(), file);
+}
 
 int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<std::string>& files, Reporter& report) {
   BufferedWriter out(STDOUT_FILENO, "write error");
@@ -106,9 +61,9 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
   try {
     for (const auto& file : files) {
       try {
-        const StreamInput input(file);
-        input.RefuseIfOutput(output);
-        LineReader reader(input.Source());
+        InputFile input(file, InputFile::AsStream{});
+        if (S_ISREG(output.st_mode)) input.RefuseIfOutput(output.st_dev, output.st_ino);
+        LineReader reader(StreamSource(input, file));
         StripStream(reader, setup, quiet, opt.lineBreak, write);
         if (flushEachFile) {
           try {
@@ -147,9 +102,9 @@ class StopAtFirstChange : public PassObserver {
 };
 
 FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetup& setup) {
-  const StreamInput input(file);
+  InputFile input(file, InputFile::AsStream{});
   ChangeDetector detector;
-  LineReader reader([&detector, read = input.Source()](char* buf, std::size_t cap) {
+  LineReader reader([&detector, read = StreamSource(input, file)](char* buf, std::size_t cap) {
     const std::size_t n = read(buf, cap);
     detector.Input(std::string_view(buf, n));
     return n;
@@ -221,8 +176,7 @@ void ForEachFile(const Options& opt, FileWalk& walk, const std::function<FileOut
 int CheckFiles(const Options& opt, const TagSetup& setup, FileWalk& walk, Reporter& report) {
   bool dirty = false, unchecked = false;
   ForEachFile(
-      opt, walk,
-      [&](const BatchFile& file) { return CheckFile(file.name, opt, setup); },
+      opt, walk, [&](const BatchFile& file) { return CheckFile(file.name, opt, setup); },
       [&](const std::string& file, const FileResult& result) {
         unchecked = unchecked || result.error;
         if (!result.error && result.outcome == FileOutcome::WouldChange) {
@@ -250,15 +204,15 @@ std::string OutputName(const std::string& folder, const BatchFile& file) {
 
 FileOutcome WriteBeside(const Options& opt, const TagSetup& setup, const BatchFile& file) {
   if (file.name == kStandardInput) throw Error("standard input has no name to write under the output directory");
-  const StreamInput input(file.name);
+  InputFile input(file.name, InputFile::AsStream{});
   const std::string target = OutputName(*opt.outputDir, file);
   struct stat st {};
   // The input is never changed: not through a name in the output directory
   // that is the input itself or a link to it.
-  if (::stat(target.c_str(), &st) == 0) input.RefuseIfOutput(st, true);
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) input.RefuseIfOutput(st.st_dev, st.st_ino, true);
   MakeFolders(FolderOf(target), target);
   AtomicFileWriter out(target);
-  LineReader reader(input.Source());
+  LineReader reader(StreamSource(input, file.name));
   PassObserver quiet;
   StripStream(reader, setup, quiet, opt.lineBreak, [&](std::string_view bytes) { out.Write(bytes); });
   out.Commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,11 @@ class FileRefused : public Error {
  public:
   FileRefused(const std::string& text, const std::string& reason) : Error(text + ": " + reason, reason) {}
 };
+
+// The reason in "FILE: reason", as the command line's messages and the
+// window's list of failed files put it: the error's text without the file's
+// name, which stands in front.
+std::string Reason(const std::string& file, const std::exception& e);
 
 inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
 inline constexpr const char* kCannotCreateFile = "Cannot create file %s";

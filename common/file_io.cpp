@@ -43,8 +43,6 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-
 void MakeFolders(const std::string& path, const std::string& shown) {
   // Each step down from the top, so that a folder another process made
   // meanwhile is no failure.
@@ -288,15 +286,24 @@ bool Folder::Facts(const std::string& name, FileFacts& facts) const {
 
 InputFile::InputFile(const std::string& path) : path_(path) {
   // Never blocks: a FIFO without a writer opens at once, to be refused.
-  Opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  Opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), false);
+}
+
+InputFile::InputFile(const std::string& path, AsStream) : path_(path) {
+  if (path == "-") {
+    fd_ = STDIN_FILENO;
+    owned_ = false;
+    return;
+  }
+  Opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC), true);
 }
 
 InputFile::InputFile(const Folder& folder, const std::string& name, std::string shownName)
     : path_(std::move(shownName)) {
-  Opened(::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  Opened(::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW), false);
 }
 
-void InputFile::Opened(int fd) {
+void InputFile::Opened(int fd, bool stream) {
   fd_ = fd;
   unsigned type = 0;
   if (fd_ < 0 || !ReadFacts(fd_, "", AT_EMPTY_PATH, facts_, type)) {
@@ -310,16 +317,18 @@ void InputFile::Opened(int fd) {
       throw Error(Format(kCannotOpenFile, path_), NotRegularText(S_IFSOCK));
     throw Error(Format(kCannotOpenFile, path_), ErrnoText(err));
   }
-  if (type != S_IFREG) {
+  if (type == S_IFDIR || (type != S_IFREG && !stream)) {
     Close();
     throw Error(Format(kCannotOpenFile, path_), NotRegularText(type));
   }
+  // A stream ends only where a read gives nothing.
+  if (stream) facts_.size = 0;
 }
 
 InputFile::~InputFile() { Close(); }
 
 void InputFile::Close() noexcept {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
   fd_ = -1;
   if (held_) ReleaseHeld();
   held_ = false;
@@ -329,6 +338,13 @@ bool InputFile::Hold() noexcept {
   if (fd_ >= 0 && !held_ && TakeHeld()) return held_ = true;
   if (!held_) Close();
   return held_;
+}
+
+void InputFile::RefuseIfOutput(unsigned long long device, unsigned long long inode, bool whole) const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode) return;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (whole || at < 0 || at < st.st_size) throw Error(Format(kCannotOpenFile, path_), "input file is output file");
 }
 
 void InputFile::ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take) {

@@ -19,7 +19,6 @@ namespace ombrix {
 // goes through here, so failures carry the user-facing texts.
 
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
-bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 std::string ErrnoText(int err);
 // What a file that is no regular file is, by its st_mode: "it is a
@@ -117,12 +116,15 @@ class Folder {
   FileFacts own_;  // as it was opened
 };
 
-// A regular file opened for reading. Fails with "Cannot open file %s" for a
-// name that holds no readable regular file; a FIFO or a device is refused
-// at once, never waited on.
+// A file opened for reading. Fails with "Cannot open file %s" for a name
+// that holds no readable regular file; a FIFO or a device is refused at
+// once, never waited on. Opened as a stream, any file but a directory is
+// read as it comes (a FIFO waits for its writer), and "-" is standard input.
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
+  struct AsStream {};
+  InputFile(const std::string& path, AsStream);
   // Opens the file `name` in `folder`, following no link: a name that is a
   // link is refused as not a regular file. Messages name `shownName`.
   InputFile(const Folder& folder, const std::string& name, std::string shownName);
@@ -138,15 +140,22 @@ class InputFile {
   // Reads `size` bytes from `offset` on, independent of Source's position.
   void ReadAt(std::uint64_t offset, std::uint64_t size, const std::function<void(std::string_view)>& take);
   void Close() noexcept;
+  // Refuses, as cat does, to copy a file onto its own end: the output, the
+  // regular file `device` and `inode` name, would grow as fast as it is
+  // read. A file already read to its end, or emptied by the shell's ">", is
+  // no such danger. `whole`: the output would replace the input, however
+  // much is read.
+  void RefuseIfOutput(unsigned long long device, unsigned long long inode, bool whole = false) const;
   // Keeps the file open while it waits for its replacement, when few enough
   // are kept open that way (else closes it); whether it stays open.
   bool Hold() noexcept;
 
  private:
-  void Opened(int fd);
+  void Opened(int fd, bool stream);
 
   std::string path_;
   int fd_ = -1;
+  bool owned_ = true;  // standard input stays open
   bool held_ = false;
   FileFacts facts_;
 };

@@ -86,24 +86,13 @@ std::size_t RunEnd(const char* p, std::size_t i, std::size_t len, char c) noexce
   }
 }
 
-// StripLine's writer: the line comes prepared, and the text is the filter's
-// own, not cleaned.
-struct FilterWriter {
-  static constexpr bool kPrepares = false, kCleans = false;
-  char* w;
-
-  void Put(char c) noexcept { *w++ = c; }
-  void PutGt() noexcept { *w++ = '>'; }
-  void PutSemicolon() noexcept { *w++ = ';'; }
-};
-
 // The strip pass's writer. The text is cleaned as it is written, which
 // leaves the same text as cleaning each completed line afterwards; with
 // kPrepare the scan also prepares the line as it reads it, else the line
 // comes prepared.
 template <bool kPrepare>
 struct PassWriter {
-  static constexpr bool kPrepares = kPrepare, kCleans = true;
+  static constexpr bool kPrepares = kPrepare;
   char* w;
   const char* start;
   const char* nbspFrom;  // after the last "&nbsp;" taken away
@@ -290,7 +279,7 @@ template <typename Out>
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
     // Cleaning would take the space after the name away again when the ">"
     // comes, so the pass leaves it out, and the ">" has nothing to take.
-    if (!Out::kCleans || gt == len) out.Put(' ');
+    if (gt == len) out.Put(' ');
     if (gt < len) *out.w++ = '>';
   }
   if (gt < len) return gt + 1;
@@ -301,8 +290,8 @@ template <typename Out>
 }
 
 // Copies the plain text from i up to the next byte that needs a look, block
-// by block: a "<", CR or LF, and for the pass's writer a ";" and the first
-// of two spaces, of a space and a ">" or of two dashes. Returns that byte's
+// by block: a "<", CR, LF, ";" and the first of two spaces, of a space and a
+// ">" or, while preparing, of two dashes. Returns that byte's
 // position, or len.
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out) {
@@ -310,13 +299,10 @@ template <typename Out>
   for (;;) {
     const ByteBlock block(p + k);
     block.Store(out.w + (k - i));
-    ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n');
-    if constexpr (Out::kCleans) {
-      const ByteBlock next(p + k + 1);
-      const ByteMask space = block.Eq(' ');
-      stops = stops | block.Eq(';') | (space & next.Eq('>'));
-      if constexpr (Out::kPrepares) stops = stops | (block.Eq(next) & (space | block.Eq('-')));
-    }
+    const ByteBlock next(p + k + 1);
+    const ByteMask space = block.Eq(' ');
+    ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n') | block.Eq(';') | (space & next.Eq('>'));
+    if constexpr (Out::kPrepares) stops = stops | (block.Eq(next) & (space | block.Eq('-')));
     if (const std::uint32_t bits = stops.Bits()) {
       k += static_cast<std::size_t>(std::countr_zero(bits));
       break;
@@ -333,33 +319,31 @@ template <typename Out>
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t TextStop(const char* p, std::size_t i, std::size_t len, Out& out) {
   const char c = p[i];
-  if constexpr (Out::kCleans) {
-    if (c == '>') {
-      out.PutGt();
-      return i + 1;
+  if (c == '>') {
+    out.PutGt();
+    return i + 1;
+  }
+  if (c == ';') {
+    out.PutSemicolon();
+    return i + 1;
+  }
+  if (c == ' ') {
+    // A run of spaces shrinks to one, which a ">" after it then takes away.
+    out.Put(' ');
+    return RunEnd(p, i, len, ' ');
+  }
+  if (Out::kPrepares && c == '-') {
+    // A "-->" gets a space in front unless one is there.
+    const char* q = p + i;
+    if (EndsComment(q)) {
+      if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
+      out.Write("-->", 3);
+      return i + 3;
     }
-    if (c == ';') {
-      out.PutSemicolon();
-      return i + 1;
-    }
-    if (c == ' ') {
-      // A run of spaces shrinks to one, which a ">" after it then takes away.
-      out.Put(' ');
-      return RunEnd(p, i, len, ' ');
-    }
-    if (Out::kPrepares && c == '-') {
-      // A "-->" gets a space in front unless one is there.
-      const char* q = p + i;
-      if (EndsComment(q)) {
-        if (q[-1] != ' ' && !OpensComment(q - 4)) out.Put(' ');
-        out.Write("-->", 3);
-        return i + 3;
-      }
-      // Of a run of dashes, only the last two can start a "-->".
-      const std::size_t to = std::max(i + 1, RunEnd(p, i, len, '-') - 2);
-      out.Write(q, to - i);
-      return to;
-    }
+    // Of a run of dashes, only the last two can start a "-->".
+    const std::size_t to = std::max(i + 1, RunEnd(p, i, len, '-') - 2);
+    out.Write(q, to - i);
+    return to;
   }
   return i + 1;  // CR or LF, never copied
 }
@@ -398,22 +382,12 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     // A ">" at the start of the text may take spaces written before it, and
     // a space may meet one that text before a removed tag, comment or
     // "&nbsp;" left.
-    if (p[i] != '<' && (!Out::kCleans || (p[i] != '>' && p[i] != ' '))) {
+    if (p[i] != '<' && p[i] != '>' && p[i] != ' ') {
       i = CopyText(p, i, len, out);
       if (i == len) break;
     }
     i = p[i] == '<' ? TagStart(p, i, len, s, out) : TextStop(p, i, len, out);
   }
-}
-
-void LineFilter::StripLine(std::string_view line, std::string& result) {
-  ++lines_;
-  padded_.assign(line);
-  padded_.append(kPadding + kScanSlack, ' ');
-  FilterWriter out{out_.Room(Room(line.size()))};
-  char* const start = out.w;
-  Scan(padded_.data(), line.size(), out);
-  result.append(start, static_cast<std::size_t>(out.w - start));
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn) {

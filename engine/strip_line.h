@@ -54,8 +54,6 @@ class LineFilter {
   // The setup's Remove, Empty and Drop lists and its kept attributes.
   explicit LineFilter(const TagSetup& setup);
 
-  // Scans one prepared line and appends its filtered text to `result`.
-  void StripLine(std::string_view line, std::string& result);
   // The strip pass's scan, all in one pass over the line: prepares a
   // document line, filters it and writes the text onto `pending`, cleaning
   // it there. A ">" takes away the spaces in front of it, and with
@@ -149,8 +147,8 @@ class LineFilter {
   // may begin, as the line's scan left it.
   std::size_t nbspFrom_ = 0;
   bool midLine_ = false;
-  std::string padded_, longName_;
-  ScratchBuffer line_, out_;
+  std::string longName_;
+  ScratchBuffer line_;
 };
 
 }  // namespace ombrix

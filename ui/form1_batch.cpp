@@ -26,16 +26,6 @@ void Note(std::string& lines, const std::string& file, std::string_view what) {
   lines += ExtractFileName(file) + ": " + std::string(what);
 }
 
-std::string Reason(const std::exception& e, const std::string& file) {
-  const auto* error = dynamic_cast<const Error*>(&e);
-  if (!error || error->detail().empty()) return e.what();
-  // A refusal's text names the file again before its reason.
-  if (dynamic_cast<const ConversionRefused*>(&e)) return error->detail();
-  // A text that is the file's name and the reason: the line names the file.
-  if (e.what() == file + ": " + error->detail()) return error->detail();
-  return std::string(e.what()) + " (" + error->detail() + ")";
-}
-
 std::string Count(std::size_t n, std::string_view what) { return std::to_string(n) + " " + std::string(what); }
 
 // What a batch came to, file by file.
@@ -60,7 +50,7 @@ struct BatchTally {
     try {
       std::rethrow_exception(outcome.error);
     } catch (const std::exception& e) {
-      Note(failures, file, Reason(e, file));
+      Note(failures, file, Reason(file, e));
     } catch (...) {
       Note(failures, file, "An unexpected error occurred");
     }

@@ -90,6 +90,112 @@ TEST(StripPass, CleansJoinsAndDropsLines) {
   ExpectOutputs(cases);
 }
 
+// What a pass leaves open after its last line.
+enum class Open { Nothing, Comment, RemovedTag, EmptiedTag };
+
+Open OpenAfter(const ScanState& s) {
+  if (s.inComment + s.skippingTag + s.emptyingTag > 1) return Open(-1);
+  return s.inComment     ? Open::Comment
+         : s.skippingTag ? Open::RemovedTag
+         : s.emptyingTag ? Open::EmptiedTag
+                         : Open::Nothing;
+}
+
+struct OpenCase {
+  Lines remove, empty, document, output;
+  Open after;
+};
+
+// Each case runs a pass of its own; its output lines and what it leaves
+// open count.
+void ExpectOutputsAndOpen(std::span<const OpenCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.document));
+    StripPass pass(TagSetup{{}, c.remove, c.empty});
+    Lines out;
+    std::string_view line;
+    for (const auto& d : c.document)
+      if (pass.Feed(d, false, line)) out.emplace_back(line);
+    if (pass.Finish(line)) out.emplace_back(line);
+    EXPECT_EQ(out, c.output);
+    EXPECT_EQ(OpenAfter(pass.State()), c.after);
+  }
+}
+
+constexpr Open N = Open::Nothing, IC = Open::Comment, RT = Open::RemovedTag, ET = Open::EmptiedTag;
+
+// A document's first line of "<!--", "<NAME" of a removed tag or "<NAME" of
+// an emptied one opens a comment or a tag for the lines after it.
+TEST(StripPass, RemovesEmptiesAndCopiesAsTheListsSay) {
+  const OpenCase cases[] = {
+      {{}, {}, {"<p class=x>Hello</p>"}, {"<p class=x>Hello</p>"}, N},
+      {{"font"}, {}, {"<font color=red>Hi</font> there"}, {"Hi there"}, N},
+      {{"font"}, {}, {"<font color=red>Hi</font>"}, {"Hi"}, N},
+      {{}, {"font"}, {"<font color=red>Hi</font>"}, {"<font>Hi</font>"}, N},
+      {{}, {"font"}, {"<FONT size=2>x</FONT>"}, {"<FONT>x</FONT>"}, N},
+      {{}, {"b"}, {"</b>"}, {"</b>"}, N},
+      {{}, {"br"}, {"a<br/>b"}, {"a<br/>b"}, N},
+      {{}, {"br"}, {"a<br />b"}, {"a<br>b"}, N},
+      {{"b", "i"}, {}, {"<b><i>x</i></b>"}, {"x"}, N},
+      {{"b"}, {"td"}, {"<b><td width=5>x"}, {"<td>x"}, N},
+      {{"b"}, {"td"}, {"<td width=5><b>x"}, {"<td>x"}, N},
+      {{"b"}, {}, {"<B>x</B>"}, {"x"}, N},
+      {{"b"}, {}, {"<a title='<b>'>"}, {"<a title=''>"}, N},
+      {{"<!--"}, {}, {"a<!-- note -->b"}, {"ab"}, N},
+      {{"<!--"}, {}, {"x<!-- start"}, {"x"}, IC},
+      {{"<!--"}, {}, {"<!--", "middle"}, {}, IC},
+      {{"<!--"}, {}, {"<!--", "end -->y"}, {"y"}, N},
+      {{}, {}, {"a<!-- b -->c"}, {"a<!-- b -->c"}, N},
+      {{"<!--", "b"}, {}, {"<!-- c --><b>x"}, {"x"}, N},
+      {{"b"}, {}, {"<!-- <b>x</b> -->"}, {"<!-- x -->"}, N},
+      {{"<!--"}, {}, {"x<!-y"}, {"x<!-y"}, N},
+      {{}, {"a"}, {"Go <a href=x"}, {"Go <a "}, ET},
+      {{}, {"a"}, {"<a", "title=y>here</a>"}, {"<a>here</a>"}, N},
+      {{}, {"td"}, {"<td", "width=5"}, {"<td "}, ET},
+      {{"font"}, {}, {"a<font"}, {"a "}, RT},
+      {{"font"}, {}, {"<font", "color=red>b"}, {"b"}, N},
+      {{"b"}, {"td"}, {"<b", "<td width=5>x"}, {"x"}, N},
+      {{"b"}, {"td"}, {"<td", "<b>x"}, {"<td>x"}, N},
+      {{"b"}, {"b"}, {"<b>x</b>"}, {"x"}, N},
+      {{""}, {}, {"a < b"}, {"a "}, RT},
+      {{}, {}, {"a < b"}, {"a < b"}, N},
+      {{"!DOCTYPE"}, {}, {"<!DOCTYPE html>"}, {}, N},
+      {{}, {}, {""}, {}, N},
+      {{}, {}, {"ab\r"}, {"ab"}, N},
+      {{"b"}, {}, {"<b\r"}, {"<b"}, N},
+  };
+  ExpectOutputsAndOpen(cases);
+}
+
+// What follows a removed tag or comment is examined like any text, a
+// self-closing slash stays a self-closing slash, the Remove list wins, and
+// only a whole "<!--" opens a comment.
+TEST(StripPass, ExaminesWhatFollowsARemovedTagAndKeepsMarkupWhole) {
+  const OpenCase cases[] = {
+      {{"center", "font"}, {}, {"<CENTER><FONT size=2>x</FONT></CENTER>"}, {"x"}, N},
+      {{"<!--", "b"}, {}, {"<!-- c --><b>x</b>"}, {"x"}, N},
+      {{"<!--", "b"}, {}, {"<b><!-- c -->x"}, {"x"}, N},
+      {{"font"}, {}, {"Hi <font>"}, {"Hi "}, N},
+      {{"font"}, {"p"}, {"<font><p align=left>"}, {"<p>"}, N},
+      {{"b"}, {}, {"<b", "x><b>y"}, {"y"}, N},
+      {{"<!--"}, {}, {"<!--", "end --><!-- again"}, {}, IC},
+      {{"b"}, {}, {"a<b"}, {"a "}, RT},
+      {{}, {"td"}, {"<td"}, {"<td "}, ET},
+      {{}, {"b"}, {"</b class=x>"}, {"</b>"}, N},
+      {{}, {"br"}, {"<br/>"}, {"<br/>"}, N},
+      {{}, {"br"}, {"<BR/ class=x>"}, {"<BR/>"}, N},
+      {{}, {"br"}, {"<b/r>"}, {"<br/>"}, N},
+      {{}, {"br"}, {"<//br//>"}, {"</br/>"}, N},
+      {{}, {""}, {"</>"}, {"</>"}, N},
+      {{"b"}, {"b"}, {"<b class=x>y</b>"}, {"y"}, N},
+      {{"b"}, {"b", "i"}, {"<i><b>x"}, {"<i>x"}, N},
+      {{"<!--"}, {}, {"if (a<!-b) f();"}, {"if (a<!-b) f();"}, N},
+      {{"<!--", "!-b"}, {}, {"a<!-b>c"}, {"ac"}, N},
+      {{"<!--"}, {}, {"a<!- b -->c"}, {"a<!- b -->c"}, N},
+  };
+  ExpectOutputsAndOpen(cases);
+}
+
 TEST(StripPass, HoldsAnOpenEmptiedTagAsPendingTextAndWritesItAtTheEnd) {
   StripPass pass(TagSetup{{}, {}, {"a"}});
   std::string_view out;
@@ -282,6 +388,25 @@ TEST(StripPass, LinesInPiecesStripAsWholeLines) {
       SCOPED_TRACE(testing::PrintToString(document) + " in pieces of " + std::to_string(limit));
       ASSERT_EQ(StripInPieces(document, setup, 16, limit, limit % 3), want);
     }
+  }
+}
+
+// Documents of single markup characters, line breaks inside lines
+// included, carried from line to line through the whole pass.
+TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedCharacters) {
+  std::mt19937 rng(20261216);
+  const std::string alphabet = "<<<>>/!--  abB\r\n=x";
+  const Lines names[] = {{}, {"a"}, {"b", "<!--"}, {"<!--"}, {""}, {"A", "x", "!-"}, {"ab"}, {"a", "b", "!-"}};
+  for (int doc = 0; doc < 3000; ++doc) {
+    const Lines& remove = names[rng() % std::size(names)];
+    const Lines& empty = names[rng() % std::size(names)];
+    Lines document(4);
+    for (auto& line : document) {
+      line.assign(rng() % 24, ' ');
+      for (char& ch : line) ch = alphabet[rng() % alphabet.size()];
+    }
+    SCOPED_TRACE(testing::PrintToString(document));
+    ASSERT_EQ(RunPass(remove, empty, false, document), test::ReferenceStripPass(document, remove, empty, false));
   }
 }
 

@@ -162,7 +162,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     const QByteArray page("<FONT size=2>Hi</FONT>\n<P>there</P>\n");
     WriteAll(dir.filePath("a.html"), page);
     WriteAll(dir.filePath("b.html"), page);
-    window->AddListItem(TagList::Remove, "FONT");
+    window->Adapter().AddListItem(TagList::Remove, "FONT");
     AnswerNextFileDialog(this, {dir.filePath("a.html"), dir.filePath("b.html")});
     QTest::mouseClick(button("ToolButton2"), Qt::LeftButton);
 
@@ -196,8 +196,8 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QFETCH(QMessageBox::StandardButton, answer);
     const QString file = dir.filePath(name);
     WriteAll(file, "old text\n");
-    window->ReplaceDocumentLines({"new"});
-    window->AddListItem(TagList::Keep, "B");
+    window->Adapter().ReplaceDocumentLines({"new"});
+    window->Adapter().AddListItem(TagList::Keep, "B");
     SeenBox box;
     bool dialogLeftOpen = false;
     AnswerNextFileDialog(this, {file}, [&](QFileDialog& dialog) {
@@ -223,7 +223,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     for (const char* name : {"a.html", "b.html", "c.html"}) WriteAll(dir.filePath(name), page);
     // A folder where b.html's backup would go: b.html cannot be backed up.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b.~tml/in-the-way")));
-    window->AddListItem(TagList::Remove, "FONT");
+    window->Adapter().AddListItem(TagList::Remove, "FONT");
     SeenBox box;
     QString details;
     const auto readDetails = [&details] {
@@ -268,7 +268,7 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(suffix, QStringLiteral("html"));
     QCOMPARE(form.OpenDialog1.fileName, page.toStdString());
 
-    window->AddListItem(TagList::Keep, "B");
+    window->Adapter().AddListItem(TagList::Keep, "B");
     AnswerNextFileDialog(this, {dir.filePath("setup.tag")},
                          [](QFileDialog& d) { d.selectNameFilter(QStringLiteral("All files (*.*)")); });
     form.Click(MenuId::Save1);

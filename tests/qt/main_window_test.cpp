@@ -195,7 +195,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QFETCH(QKeySequence, keys);
     QCOMPARE(child<QAction>(item)->shortcut(), keys);
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->ReplaceDocumentLines({"a", "b"});
+    window->Adapter().ReplaceDocumentLines({"a", "b"});
     QSignalSpy ended(window.get(), &MainWindow::endRequested);
     QString dialogShown;
     // Armed only where a dialog comes: a waiting answer would take a later test's.
@@ -205,7 +205,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
       });
     QTest::keySequence(window->windowHandle(), keys);
 
-    if (item == QLatin1String("New1")) QCOMPARE(window->DocumentLineCount(), std::size_t(0));
+    if (item == QLatin1String("New1")) QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(0));
     if (item == QLatin1String("OpenHTML1")) QCOMPARE(dialogShown, QStringLiteral("open"));
     if (item == QLatin1String("SaveMemo")) QCOMPARE(dialogShown, QStringLiteral("save"));
     if (item == QLatin1String("Close1")) QCOMPARE(ended.count(), 1);
@@ -220,7 +220,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void theStripKeysRunTheStrip() {
     QFETCH(QKeySequence, keys);
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->AddListItem(TagList::Remove, "b");
+    window->Adapter().AddListItem(TagList::Remove, "b");
     window->Form().HTML1Click();
     auto* memo = child<DocumentEditor>("Memo1");
     memo->setFocus();
@@ -271,15 +271,15 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void theMoveKeysGoOnWithTheNextEntry() {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->SetListItems(TagList::Keep, {"a", "b", "c"});
+    window->Adapter().SetListItems(TagList::Keep, {"a", "b", "c"});
     window->Form().Setup1Click();
     auto* keep = child<QListWidget>("ListBox1");
     keep->setFocus();
     keep->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     QTest::keySequence(window->windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_2));
     QTest::keySequence(window->windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_2));
-    QCOMPARE(window->ListItems(TagList::Remove), (std::vector<std::string>{"a", "b"}));
-    QCOMPARE(window->ListItems(TagList::Keep), std::vector<std::string>{"c"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), (std::vector<std::string>{"a", "b"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep), std::vector<std::string>{"c"});
     QVERIFY(child<QLabel>("SetupModified")->isVisible());
   }
 
@@ -299,7 +299,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     out.write(text.data(), static_cast<qint64>(text.size()));
     out.close();
     window->Form().LoadTagSetup(file);
-    const std::vector<std::string> keep = window->ListItems(TagList::Keep);
+    const std::vector<std::string> keep = window->Adapter().ListItems(TagList::Keep);
     QCOMPARE(keep.size(), std::size_t(100000));
     QCOMPARE(keep.front(), "t0");
     QCOMPARE(keep.back(), "t99999");
@@ -307,19 +307,19 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
                            [](const auto& a, const auto& b) { return ombrix::CompareText(a, b) < 0; }));
     QCOMPARE(child<QLabel>("KeepCount")->text(), QStringLiteral("100000 tags"));
 
-    window->ClearList(TagList::Keep);
+    window->Adapter().ClearList(TagList::Keep);
     const std::string page = dir.filePath(QStringLiteral("huge.html")).toStdString();
     QFile pageOut(QString::fromStdString(page));
     QVERIFY(pageOut.open(QIODevice::WriteOnly));
     pageOut.write(html.data(), static_cast<qint64>(html.size()));
     pageOut.close();
     window->Form().CollectTags(page);
-    QCOMPARE(window->ListItems(TagList::Keep).size(), std::size_t(100000));
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep).size(), std::size_t(100000));
   }
 
   void whileAStripRunsTheCommandsItRefusesAreDisabled() {
     fillDocument(3000);
-    window->AddListItem(TagList::Remove, "b");
+    window->Adapter().AddListItem(TagList::Remove, "b");
     const QStringList refused = {"New1",  "OpenHTML1", "StripTags1",  "SaveMemo",    "TagsFromHTMLFile", "Load1",
                                  "Save1", "Clear1",    "ToolButton1", "ToolButton2", "ToolButton3",      "ToolButton4"};
     const QStringList allowed = {"Close1", "HTML1",       "Setup1",      "Contents1",  "Index1",
@@ -352,8 +352,8 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void theStatusPanelsGrowWithTheirText() {
     auto* lines = child<QLabel>("Panel1");
-    window->SetStatusText(1, "Total Lines : 1639821");
-    window->SetStatusText(0, "Processing Line : 1716123");
+    window->Adapter().SetStatusText(1, "Total Lines : 1639821");
+    window->Adapter().SetStatusText(0, "Processing Line : 1716123");
     QCoreApplication::processEvents();
     for (QLabel* panel : {child<QLabel>("Panel0"), lines})
       QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()) + panel->indent(),
@@ -365,10 +365,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     auto* lines = child<QLabel>("Panel1");
     fillDocument(3000);
     QCOMPARE(lines->text(), QStringLiteral("Total Lines : 3000"));
-    window->AddListItem(TagList::Remove, "x");
-    window->ReplaceDocumentLines({"<p>", "", "  ", "text"});
+    window->Adapter().AddListItem(TagList::Remove, "x");
+    window->Adapter().ReplaceDocumentLines({"<p>", "", "  ", "text"});
     QTest::mouseClick(button("ToolButton3"), Qt::LeftButton);  // the strip drops blank lines
-    QCOMPARE(window->DocumentLineCount(), std::size_t(2));
+    QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(2));
     QCOMPARE(lines->text(), QStringLiteral("Total Lines : 2"));
 
     auto* memo = child<DocumentEditor>("Memo1");
@@ -392,7 +392,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QVERIFY(!child<QAction>("StripTags1")->isEnabled());  // no Keep or Remove entry yet
     closeMenus();
 
-    window->AddListItem(TagList::Keep, "b");
+    window->Adapter().AddListItem(TagList::Keep, "b");
     openMenu("SetupMenu");
     QCOMPARE(currentPage(), QStringLiteral("Setup"));
     QVERIFY(!button("ToolButton6")->isChecked());
@@ -417,7 +417,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QFETCH(int, linesStripped);
     QFETCH(QString, panel0);
     fillDocument(3000, "<b>line ");
-    window->AddListItem(TagList::Remove, "b");
+    window->Adapter().AddListItem(TagList::Remove, "b");
 
     SeenBox box;
     bool escapeSent = false;
@@ -435,10 +435,10 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.title, QStringLiteral("Stop Reading File"));
     QCOMPARE(box.icon, QMessageBox::Question);
     // A stop keeps every line: those not reached stay as they were.
-    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
+    QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(3000));
     const auto n = static_cast<std::size_t>(linesStripped);
-    QCOMPARE(window->DocumentLine(n - 1), "line " + std::to_string(n));
-    if (n < 3000) QCOMPARE(window->DocumentLine(n), "<b>line " + std::to_string(n + 1));
+    QCOMPARE(window->Adapter().DocumentLine(n - 1), "line " + std::to_string(n));
+    if (n < 3000) QCOMPARE(window->Adapter().DocumentLine(n), "<b>line " + std::to_string(n + 1));
     QVERIFY(!window->Form().FRunning);
     QTRY_COMPARE(child<QLabel>("Panel0")->text(), panel0);
     QTest::qWait(100);  // a progress figure still due must not cover it
@@ -447,7 +447,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void closingDuringARealPassStopsItAndThenCloses() {
     fillDocument(3000, "<b>line ");
-    window->AddListItem(TagList::Remove, "b");
+    window->Adapter().AddListItem(TagList::Remove, "b");
     QSignalSpy ended(window.get(), &MainWindow::endRequested);
     bool closedAtOnce = true;
     SeenBox box;
@@ -462,9 +462,9 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.text, QStringLiteral("Save changes to the document?"));
     // Stopped one line later: the lines not reached keep their tags.
     QCOMPARE(child<QLabel>("Panel0")->text(), QStringLiteral("Stopped after Line : 101"));
-    QCOMPARE(window->DocumentLineCount(), std::size_t(3000));
-    QCOMPARE(window->DocumentLine(100), std::string("line 101"));
-    QCOMPARE(window->DocumentLine(101), std::string("<b>line 102"));
+    QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(3000));
+    QCOMPARE(window->Adapter().DocumentLine(100), std::string("line 101"));
+    QCOMPARE(window->Adapter().DocumentLine(101), std::string("<b>line 102"));
     QVERIFY(!window->isVisible());
     QCOMPARE(ended.count(), 1);
   }
@@ -498,8 +498,8 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void saveAsDefaultIsWhatTheNextWindowStartsWith() {
     const QString file = QString::fromStdString(ombrix::test::TestUserSetup());
     QVERIFY(!QFile::exists(file));
-    window->AddListItem(TagList::Remove, "font");
-    window->AddListItem(TagList::Empty, "td");
+    window->Adapter().AddListItem(TagList::Remove, "font");
+    window->Adapter().AddListItem(TagList::Empty, "td");
     SeenBox box;
     AnswerNextBox(this, QMessageBox::Ok, box);
     child<QAction>("SaveAsDefault1")->trigger();
@@ -510,8 +510,8 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     CloseWindow();
     OpenWindow();
     QFile::remove(file);
-    QCOMPARE(window->ListItems(TagList::Remove), std::vector<std::string>{"font"});
-    QCOMPARE(window->ListItems(TagList::Empty), std::vector<std::string>{"td"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), std::vector<std::string>{"font"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Empty), std::vector<std::string>{"td"});
   }
 
   void aRejectedArgumentAsksThenEndsTheProgram() {
@@ -628,7 +628,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write("<p>a</p>\n<p>b</p>\n");
     out.close();
-    window->SetStatusText(0, "Processing Line : 77");
+    window->Adapter().SetStatusText(0, "Processing Line : 77");
     QCOMPARE(currentPage(), QStringLiteral("TabSheet2"));  // the About page
     ombrix::qt::AnswerNextFileDialog(this, {page});
     QTest::mouseClick(button("ToolButton2"), Qt::LeftButton);
@@ -671,7 +671,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void findAndGoToLineByKeys() {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->ReplaceDocumentLines({"alpha", "Needle one", "beta needle", "gamma"});
+    window->Adapter().ReplaceDocumentLines({"alpha", "Needle one", "beta needle", "gamma"});
     window->Form().HTML1Click();
     auto* memo = child<DocumentEditor>("Memo1");
     memo->setFocus();
@@ -720,18 +720,18 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   }
 
   void theWidgetsKeepEveryByteAndTheListsTheirOrder() {
-    window->ReplaceDocumentLines({"caf\xe9", "", "\xc3\xa9t\xc3\xa9"});
-    QCOMPARE(window->DocumentLineCount(), std::size_t(3));
-    QCOMPARE(window->DocumentLine(0), std::string("caf\xe9"));
-    QCOMPARE(window->DocumentLine(2), std::string("\xc3\xa9t\xc3\xa9"));
-    window->ReplaceDocumentLines({});
-    QCOMPARE(window->DocumentLineCount(), std::size_t(0));
+    window->Adapter().ReplaceDocumentLines({"caf\xe9", "", "\xc3\xa9t\xc3\xa9"});
+    QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(3));
+    QCOMPARE(window->Adapter().DocumentLine(0), std::string("caf\xe9"));
+    QCOMPARE(window->Adapter().DocumentLine(2), std::string("\xc3\xa9t\xc3\xa9"));
+    window->Adapter().ReplaceDocumentLines({});
+    QCOMPARE(window->Adapter().DocumentLineCount(), std::size_t(0));
 
-    for (const char* tag : {"b", "A", "c", "a", "\xe9m"}) window->AddListItem(TagList::Remove, tag);
-    QCOMPARE(window->ListItems(TagList::Remove), (std::vector<std::string>{"A", "a", "b", "c", "\xe9m"}));
-    QVERIFY(!window->ListCurrentIndex(TagList::Remove));
+    for (const char* tag : {"b", "A", "c", "a", "\xe9m"}) window->Adapter().AddListItem(TagList::Remove, tag);
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), (std::vector<std::string>{"A", "a", "b", "c", "\xe9m"}));
+    QVERIFY(!window->Adapter().ListCurrentIndex(TagList::Remove));
     child<QListWidget>("ListBox2")->item(2)->setSelected(true);
-    QCOMPARE(window->ListCurrentIndex(TagList::Remove), std::optional<std::size_t>(2));
+    QCOMPARE(window->Adapter().ListCurrentIndex(TagList::Remove), std::optional<std::size_t>(2));
   }
 
  private:
@@ -761,7 +761,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void fillDocument(int count, const std::string& text = "line ") {
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i) lines.push_back(text + std::to_string(i));
-    window->ReplaceDocumentLines(lines);
+    window->Adapter().ReplaceDocumentLines(lines);
   }
 };
 

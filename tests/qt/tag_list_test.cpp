@@ -19,8 +19,8 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
  private slots:
   void init() {
     OpenWindow();
-    for (const char* tag : {"BODY", "TABLE", "TD"}) window->AddListItem(TagList::Keep, tag);
-    window->AddListItem(TagList::Remove, "FONT");
+    for (const char* tag : {"BODY", "TABLE", "TD"}) window->Adapter().AddListItem(TagList::Keep, tag);
+    window->Adapter().AddListItem(TagList::Remove, "FONT");
     window->Form().Click(ombrix::MenuId::Setup1);
     QCoreApplication::processEvents();
   }
@@ -44,23 +44,23 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(keep->viewport()->cursor().shape(), Qt::DragMoveCursor);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, target);
 
-    QCOMPARE(window->ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
-    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "TD"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep), (Names{"BODY", "TD"}));
     QCOMPARE(edit1(), QString());
     QVERIFY(keep->item(0)->isSelected());  // the other selected entry stays
-    QVERIFY(!window->ListCurrentIndex(TagList::Keep));
+    QVERIFY(!window->Adapter().ListCurrentIndex(TagList::Keep));
     QCOMPARE(keep->viewport()->cursor().shape(), Qt::ArrowCursor);
   }
 
   void aDragFromTheRemoveListLeavesNothingSelectedThere() {
-    window->AddListItem(TagList::Remove, "SPAN");
+    window->Adapter().AddListItem(TagList::Remove, "SPAN");
     QListWidget* remove = child<QListWidget>("ListBox2");
     QListWidget* empty = child<QListWidget>("ListBox3");
     drag(remove, 0, empty);
-    QCOMPARE(window->ListItems(TagList::Empty), Names{"FONT"});
-    QCOMPARE(window->ListItems(TagList::Remove), Names{"SPAN"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Empty), Names{"FONT"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), Names{"SPAN"});
     QVERIFY(remove->selectedItems().isEmpty());  // not the neighbour Qt would pick
-    QVERIFY(!window->ListCurrentIndex(TagList::Remove));
+    QVERIFY(!window->Adapter().ListCurrentIndex(TagList::Remove));
   }
 
   void nothingMovesWithoutALeftButtonDragOntoAList_data() {
@@ -84,8 +84,8 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     // Over anything but a list the cursor says no drop.
     if (!ontoAList) QCOMPARE(keepBox()->viewport()->cursor().shape(), Qt::ForbiddenCursor);
     QTest::mouseRelease(window->windowHandle(), button, {}, end);
-    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "TABLE", "TD"}));
-    QCOMPARE(window->ListItems(TagList::Remove), Names{"FONT"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep), (Names{"BODY", "TABLE", "TD"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), Names{"FONT"});
   }
 
   void keysMoveTheCurrentEntryAsADropWould_data() {
@@ -115,9 +115,9 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     click(list, row);
     QVERIFY(!edit1().isEmpty());
     QTest::keyClick(list, static_cast<Qt::Key>(key), Qt::ControlModifier);
-    QCOMPARE(window->ListItems(TagList::Keep), keep);
-    QCOMPARE(window->ListItems(TagList::Remove), remove);
-    QCOMPARE(window->ListItems(TagList::Empty), empty);
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep), keep);
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), remove);
+    QCOMPARE(window->Adapter().ListItems(TagList::Empty), empty);
     // A move empties the selected-tag field, as a drop does.
     QCOMPARE(edit1().isEmpty(), keep != Names({"BODY", "TABLE", "TD"}));
   }
@@ -130,7 +130,7 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QTest::keyClick(keep, Qt::Key_Down);  // from the first entry, current on taking the focus
     QCOMPARE(edit1(), QStringLiteral("TABLE"));
     QTest::keyClick(keep, Qt::Key_2, Qt::ControlModifier);
-    QCOMPARE(window->ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Remove), (Names{"FONT", "TABLE"}));
   }
 
   void eachListsMenuOffersTheMovesWithTheirKeys() {
@@ -144,7 +144,7 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
                                  "Move to &Empty list Ctrl+3", "Move to &Drop list Ctrl+4"}));
     click(remove, 0);
     remove->actions().at(2)->trigger();  // as the menu does when it is chosen
-    QCOMPARE(window->ListItems(TagList::Empty), Names{"FONT"});
+    QCOMPARE(window->Adapter().ListItems(TagList::Empty), Names{"FONT"});
   }
 
   void ctrl4MovesATagToTheDropListAndEachListCountsItsTags() {
@@ -154,22 +154,22 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(count("DropCount"), QStringLiteral("0 tags"));
     click(remove, 0);
     QTest::keyClick(remove, Qt::Key_4, Qt::ControlModifier);
-    QCOMPARE(window->ListItems(TagList::Drop), Names{"FONT"});
-    QVERIFY(window->ListItems(TagList::Remove).empty());
+    QCOMPARE(window->Adapter().ListItems(TagList::Drop), Names{"FONT"});
+    QVERIFY(window->Adapter().ListItems(TagList::Remove).empty());
     QCOMPARE(count("RemoveCount"), QStringLiteral("0 tags"));
     QCOMPARE(count("DropCount"), QStringLiteral("1 tag"));
 
     // And out again by a drag, as from any list.
     QListWidget* drop = child<QListWidget>("ListBox4");
     drag(drop, 0, child<QListWidget>("ListBox1"));
-    QCOMPARE(window->ListItems(TagList::Keep), (Names{"BODY", "FONT", "TABLE", "TD"}));
+    QCOMPARE(window->Adapter().ListItems(TagList::Keep), (Names{"BODY", "FONT", "TABLE", "TD"}));
     QCOMPARE(count("DropCount"), QStringLiteral("0 tags"));
     QCOMPARE(count("KeepCount"), QStringLiteral("4 tags"));
   }
 
   void theKeepAttributesFieldEditsTheCurrentEmptyTag() {
-    window->AddListItem(TagList::Empty, "A");
-    window->AddListItem(TagList::Empty, "IMG");
+    window->Adapter().AddListItem(TagList::Empty, "A");
+    window->Adapter().AddListItem(TagList::Empty, "IMG");
     auto* field = child<QLineEdit>("KeepAttributes");
     QListWidget* empty = child<QListWidget>("ListBox3");
     click(empty, 0);

@@ -21,7 +21,7 @@ class WindowSettingsTest : public QObject, protected ombrix::test::WindowHarness
   void theNextRunOpensWhereThisOneLeftOff() {
     const QRect moved(QPoint(40, 30), QSize(640, 480));
     window->setGeometry(moved);
-    window->AddListItem(TagList::Keep, "B");
+    window->Adapter().AddListItem(TagList::Keep, "B");
     const QString setup = dir.filePath(QStringLiteral("mine.tag"));
     AnswerNextFileDialog(this, {setup});
     window->Form().Click(MenuId::Save1);

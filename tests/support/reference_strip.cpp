@@ -347,18 +347,6 @@ std::string ReferencePrepareLine(std::string line) {
   return line;
 }
 
-std::string ReferenceStripLine(const std::string& line, ScanState& s, const std::vector<std::string>& removeList,
-                               const std::vector<std::string>& emptyList) {
-  TagSetup setup;
-  setup.remove = removeList;
-  setup.empty = emptyList;
-  Reference filter(setup);
-  filter.s = s;
-  const std::string result = filter.Line(line).text;
-  s = filter.s;
-  return result;
-}
-
 std::vector<std::string> ReferenceStripPass(const std::vector<std::string>& lines, const TagSetup& setup,
                                             std::string* openElement) {
   Reference filter(setup);

@@ -12,8 +12,6 @@ namespace ombrix::test {
 // the padded line), kept deliberately naive so the engine's fast paths can
 // be checked against it on many generated inputs.
 std::string ReferencePrepareLine(std::string line);
-std::string ReferenceStripLine(const std::string& line, ScanState& s, const std::vector<std::string>& removeList,
-                               const std::vector<std::string>& emptyList);
 
 // A whole pass by the setup's lists; returns the output lines. `openElement`,
 // when given, gets the element of the Drop list never closed, as

@@ -106,7 +106,7 @@ TEST_F(BatchTest, FilesThatFailAreListedAndTheOthersGoOn) {
   window.labels[Label::Problems] = "left from an earlier batch";
   RunBatch(names);
 
-  const std::string reason = "p1.html: Cannot open file " + Path("p1.html") + " (No such file or directory)";
+  const std::string reason = "p1.html: No such file or directory";
   EXPECT_EQ(window.errors, Names{"20 files were not converted; see the list"});
   ASSERT_EQ(window.errorDetails.size(), 1u);
   EXPECT_EQ(window.errorDetails[0].substr(0, reason.size() + 2), reason + "\r\n");

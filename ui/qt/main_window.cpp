@@ -119,7 +119,8 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
                        EnvironmentReader environment, QWidget* parent)
     : QMainWindow(parent), help_(help) {
   InitResources();
-  form_ = std::make_unique<TForm1>(*this, std::move(arguments), std::move(programFolder), std::move(environment));
+  adapter_ = std::make_unique<WindowAdapter>(*this);
+  form_ = std::make_unique<TForm1>(*adapter_, std::move(arguments), std::move(programFolder), std::move(environment));
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr(" Ombrix"));
   setWindowIcon(ProgramIcon());
@@ -322,7 +323,7 @@ void MainWindow::createTagMoves(TagList list) {
       forward([this, list, target] { form_->Command([=, this] { form_->ListBox1DragDrop(target, list); }); });
       // The entry that took the moved one's place is current, so the same
       // key moves the next entry too.
-      if (row >= 0 && box->count() > 0 && !ListCurrentIndex(list)) {
+      if (row >= 0 && box->count() > 0 && !adapter_->ListCurrentIndex(list)) {
         const QModelIndex next = box->model()->index(std::min(row, box->count() - 1), 0);
         box->selectionModel()->setCurrentIndex(next, box->selectionMode() == QAbstractItemView::SingleSelection
                                                          ? QItemSelectionModel::ClearAndSelect
@@ -431,6 +432,30 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, files] {
     forward([this, &files] { form_->Command([this, &files] { form_->FilesDropped(files); }); });
   });
+}
+
+void MainWindow::beginWork(const QString& what, Qt::CursorShape shape, std::size_t total) {
+  work_->Begin(what, shape, total);
+  updateBusyState();
+  // Drawn now: a closed dialog leaves no picture over a window at work.
+  repaint();
+}
+
+void MainWindow::updateBusyState() {
+  const bool busy = form_->Busy();
+  if (busy == busyShown_) return;
+  busyShown_ = busy;
+  for (const MenuId id : kRefusedWhileBusy) applyEnabled(id);
+  for (QAction* move : tagMoves_) move->setEnabled(!busy && move->data().toBool());
+}
+
+void MainWindow::applyEnabled(MenuId id) {
+  const bool refused =
+      busyShown_ && std::find(kRefusedWhileBusy.begin(), kRefusedWhileBusy.end(), id) != kRefusedWhileBusy.end();
+  const auto logical = menuEnabled_.find(id);
+  menuActions_.at(id)->setEnabled(!refused && (logical == menuEnabled_.end() || logical->second));
+  // A toolbar button runs its command whatever the menu item's state.
+  if (const auto tool = toolActions_.find(id); tool != toolActions_.end()) tool->second->setEnabled(!refused);
 }
 
 void MainWindow::forward(const std::function<void()>& handler) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/form1.h"
+#include "ui/qt/window_adapter.h"
 #include "ui/qt/window_settings.h"
 #include "ui/window.h"
 
@@ -29,10 +30,10 @@ class HelpSystem;
 class SetupPage;
 class WorkIndicator;
 
-// Form1, the program's one window. It owns the widgets, carries out the
-// window operations the logic asks for, and hands every event to its TForm1
-// handler; the rules themselves live in TForm1.
-class MainWindow : public QMainWindow, public ombrix::Window {
+// Form1, the program's one window. It owns the widgets and hands every event
+// to its TForm1 handler; its WindowAdapter carries out the window operations
+// the logic asks for, and the rules themselves live in TForm1.
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -56,50 +57,14 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   // as answered with its default, and nothing waits for an answer.
   void SendMessagesToStandardError() { messagesToStandardError_ = true; }
 
-  // ombrix::Window
-  void SetEditorEnabled(bool enabled) override;
-  void SetEditorVisible(bool visible) override;
-  std::size_t DocumentLineCount() const override;
-  std::string DocumentLine(std::size_t index) const override;
-  void ReplaceDocumentLines(std::vector<std::string> lines) override;
-  void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override;
-  void MarkDocumentSaved() override;
-  bool DocumentDiffersFromSaved() const override;
-  std::vector<std::string> ListItems(TagList list) const override;
-  void ClearList(TagList list) override;
-  void AddListItem(TagList list, std::string_view text) override;
-  void SetListItems(TagList list, std::vector<std::string> items) override;
-  void DeleteListItem(TagList list, std::size_t index) override;
-  std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
-  void BeginListDrag(TagList list) override;
-  bool NbspChecked() const override;
-  void SetSelectedTagText(std::string_view text) override;
-  std::string SelectedTagText() const override;
-  void ShowKeepAttributes(std::optional<std::string_view> text) override;
-  std::string KeepAttributesText() const override;
-  void SetStatusText(int panel, std::string_view text) override;
-  void ShowProgress(std::size_t linesDone) override;
-  void ProcessEvents() override;
-  void Pause(int milliseconds) override;
-  void CloseWindow() override;
-  void Terminate() override;
-  void SetCaption(std::string_view text) override;
-  void ShowPage(Page page) override;
-  void SetButtonDown(ToolButton button, bool down) override;
-  void SetMenuEnabled(MenuItem item, bool enabled) override;
-  void ShowSetupModified(bool modified) override;
-  void SetLabelText(Label label, std::string_view text) override;
-  Answer Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) override;
-  void ShowError(std::string_view text) override;
-  void ShowErrorDetails(std::string_view text, std::string_view details) override;
-  void ShowBatchProgress(std::size_t done, std::size_t total) override;
-  void HelpContents() override;
-  void HelpForceFile() override;
-  void HelpCommand(std::string_view macro) override;
-  void HelpContext(int context) override;
-  void OpenAddress(std::string_view address) override;
-  bool RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) override;
-  bool RunSaveDialog(FileDialogState& state, std::string& file) override;
+  // The window as the logic sees it.
+  ombrix::Window& Adapter() { return *adapter_; }
+
+  // The file dialogs and the editor's text in a chosen encoding, which the
+  // adapter asks for.
+  void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding);
+  bool RunOpenDialog(FileDialogState& state, std::vector<std::string>& files);
+  bool RunSaveDialog(FileDialogState& state, std::string& file);
 
  signals:
   // The program should end: the window was closed or the logic asked for
@@ -134,8 +99,6 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void sendEndWhenIdle();
   bool isOwnWindow(QObject* object) const;
   QAction* highlightedMenuItem() const;
-  // A list entry for a tag name, with what the last harvest found on it as its tip.
-  QListWidgetItem* ListEntry(std::string_view text) const;
 
   // Long work: a busy cursor and what is under way in the status bar, shown
   // before the work starts and taken down when its command returns.
@@ -148,7 +111,10 @@ class MainWindow : public QMainWindow, public ombrix::Window {
   void rememberChoice(const FileDialogState& state, const std::string& file);
   void keepPendingChoice();
 
+  friend class WindowAdapter;
+
   HelpSystem& help_;
+  std::unique_ptr<WindowAdapter> adapter_;  // made before the logic that drives it
   std::unique_ptr<TForm1> form_;
 
   std::map<MenuId, QAction*> menuActions_;

@@ -1,3 +1,5 @@
+#include "ui/qt/window_adapter.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -61,52 +63,52 @@ void ReleaseFreeMemory() {
 }
 }  // namespace
 
-void MainWindow::SetEditorEnabled(bool enabled) {
-  memo_->setEnabled(enabled);
+void WindowAdapter::SetEditorEnabled(bool enabled) {
+  w_.memo_->setEnabled(enabled);
   // The strip pass closes the editor while it reads it: its progress is
   // counted against the document's lines.
-  if (!enabled) beginWork(tr("Stripping"), Qt::BusyCursor, DocumentLineCount());
+  if (!enabled) w_.beginWork(MainWindow::tr("Stripping"), Qt::BusyCursor, DocumentLineCount());
 }
 
-void MainWindow::SetEditorVisible(bool visible) { memo_->setVisible(visible); }
+void WindowAdapter::SetEditorVisible(bool visible) { w_.memo_->setVisible(visible); }
 
-std::size_t MainWindow::DocumentLineCount() const {
+std::size_t WindowAdapter::DocumentLineCount() const {
   // An empty editor shows one empty line but holds no line.
-  const EditorDocument& document = memo_->Document();
+  const EditorDocument& document = w_.memo_->Document();
   return document.IsEmpty() ? 0 : document.LineCount();
 }
 
-std::string MainWindow::DocumentLine(std::size_t index) const {
+std::string WindowAdapter::DocumentLine(std::size_t index) const {
   if (index >= DocumentLineCount()) throw std::out_of_range("line index out of bounds");
-  return std::string(memo_->Document().LineBytes(index));
+  return std::string(w_.memo_->Document().LineBytes(index));
 }
 
-void MainWindow::ReplaceDocumentLines(std::vector<std::string> lines) {
+void WindowAdapter::ReplaceDocumentLines(std::vector<std::string> lines) {
   // What a pass puts back is the same page, in the charset it was read in.
-  const bool passOutput = form_->Busy() && !lines.empty();
-  memo_->SetLines(std::move(lines), passOutput);
+  const bool passOutput = w_.form_->Busy() && !lines.empty();
+  w_.memo_->SetLines(std::move(lines), passOutput);
   ReleaseFreeMemory();
 }
 
-void MainWindow::MarkDocumentSaved() { memo_->MarkSaved(); }
+void WindowAdapter::MarkDocumentSaved() { w_.memo_->MarkSaved(); }
 
-bool MainWindow::DocumentDiffersFromSaved() const { return memo_->Document().Modified(); }
+bool WindowAdapter::DocumentDiffersFromSaved() const { return w_.memo_->Document().Modified(); }
 
-std::vector<std::string> MainWindow::ListItems(TagList list) const {
-  const QListWidget* box = setup_->List(list);
+std::vector<std::string> WindowAdapter::ListItems(TagList list) const {
+  const QListWidget* box = w_.setup_->List(list);
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(box->count()));
   for (int row = 0; row < box->count(); ++row) items.push_back(ToBytes(box->item(row)->text()));
   return items;
 }
 
-void MainWindow::ClearList(TagList list) { setup_->List(list)->clear(); }
+void WindowAdapter::ClearList(TagList list) { w_.setup_->List(list)->clear(); }
 
-void MainWindow::AddListItem(TagList list, std::string_view text) {
+void WindowAdapter::AddListItem(TagList list, std::string_view text) {
   // Sorted by the program's own comparison, not the widget's, so the order
   // matches the tag setup files and the passes.
   // Found by halving the list as it stands, not by a copy of it.
-  QListWidget* box = setup_->List(list);
+  QListWidget* box = w_.setup_->List(list);
   int low = 0, high = box->count();
   while (low < high) {
     const int mid = low + (high - low) / 2;
@@ -120,17 +122,17 @@ void MainWindow::AddListItem(TagList list, std::string_view text) {
   box->insertItem(low, ListEntry(text));
 }
 
-QListWidgetItem* MainWindow::ListEntry(std::string_view text) const {
+QListWidgetItem* WindowAdapter::ListEntry(std::string_view text) const {
   auto* item = new QListWidgetItem(ToQt(text));
   // What the last harvest found on the tag's elements, so the user sees
   // which attributes are worth keeping.
-  if (const std::string summary = form_->AttributeSummary(text); !summary.empty()) item->setToolTip(ToQt(summary));
+  if (const std::string summary = w_.form_->AttributeSummary(text); !summary.empty()) item->setToolTip(ToQt(summary));
   return item;
 }
 
-void MainWindow::SetListItems(TagList list, std::vector<std::string> items) {
+void WindowAdapter::SetListItems(TagList list, std::vector<std::string> items) {
   SortAsList(items);
-  QListWidget* box = setup_->List(list);
+  QListWidget* box = w_.setup_->List(list);
   box->clear();
   // One insertion for the whole list: each entry added alone costs the
   // view a round of its own.
@@ -139,12 +141,12 @@ void MainWindow::SetListItems(TagList list, std::vector<std::string> items) {
   for (const std::string& text : items) texts.push_back(ToQt(text));
   box->addItems(texts);
   for (std::size_t row = 0; row < items.size(); ++row)
-    if (const std::string summary = form_->AttributeSummary(items[row]); !summary.empty())
+    if (const std::string summary = w_.form_->AttributeSummary(items[row]); !summary.empty())
       box->item(static_cast<int>(row))->setToolTip(ToQt(summary));
 }
 
-void MainWindow::DeleteListItem(TagList list, std::size_t index) {
-  QListWidget* box = setup_->List(list);
+void WindowAdapter::DeleteListItem(TagList list, std::size_t index) {
+  QListWidget* box = w_.setup_->List(list);
   if (index >= static_cast<std::size_t>(box->count())) throw std::out_of_range("list index out of bounds");
   const std::optional<std::size_t> current = ListCurrentIndex(list);
   const QPersistentModelIndex kept =
@@ -163,8 +165,8 @@ void MainWindow::DeleteListItem(TagList list, std::size_t index) {
   }
 }
 
-std::optional<std::size_t> MainWindow::ListCurrentIndex(TagList list) const {
-  const QListWidget* box = setup_->List(list);
+std::optional<std::size_t> WindowAdapter::ListCurrentIndex(TagList list) const {
+  const QListWidget* box = w_.setup_->List(list);
   if (box->selectionMode() == QAbstractItemView::MultiSelection) {
     // The entry with the focus, selected or not.
     if (box->currentRow() < 0) return std::nullopt;
@@ -175,100 +177,76 @@ std::optional<std::size_t> MainWindow::ListCurrentIndex(TagList list) const {
   return static_cast<std::size_t>(box->row(selected.front()));
 }
 
-void MainWindow::BeginListDrag(TagList list) { setup_->List(list)->BeginDrag(); }
+void WindowAdapter::BeginListDrag(TagList list) { w_.setup_->List(list)->BeginDrag(); }
 
-bool MainWindow::NbspChecked() const { return setup_->Nbsp()->isChecked(); }
+bool WindowAdapter::NbspChecked() const { return w_.setup_->Nbsp()->isChecked(); }
 
-void MainWindow::SetSelectedTagText(std::string_view text) { setup_->SelectedTag()->setText(ToQt(text)); }
+void WindowAdapter::SetSelectedTagText(std::string_view text) { w_.setup_->SelectedTag()->setText(ToQt(text)); }
 
-std::string MainWindow::SelectedTagText() const { return ToBytes(setup_->SelectedTag()->text()); }
+std::string WindowAdapter::SelectedTagText() const { return ToBytes(w_.setup_->SelectedTag()->text()); }
 
-void MainWindow::ShowKeepAttributes(std::optional<std::string_view> text) {
-  QLineEdit* field = setup_->KeepAttributes();
+void WindowAdapter::ShowKeepAttributes(std::optional<std::string_view> text) {
+  QLineEdit* field = w_.setup_->KeepAttributes();
   field->setEnabled(text.has_value());
   field->setText(text ? ToQt(*text) : QString());
 }
 
-std::string MainWindow::KeepAttributesText() const { return ToBytes(setup_->KeepAttributes()->text()); }
+std::string WindowAdapter::KeepAttributesText() const { return ToBytes(w_.setup_->KeepAttributes()->text()); }
 
-void MainWindow::SetStatusText(int panel, std::string_view text) {
+void WindowAdapter::SetStatusText(int panel, std::string_view text) {
   // A progress figure still to be drawn would hide what the logic says now.
-  if (panel == 0) work_->DropPending();
-  panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
+  if (panel == 0) w_.work_->DropPending();
+  w_.panels_.at(static_cast<std::size_t>(panel))->setText(ToQt(text));
 }
 
-void MainWindow::ShowProgress(std::size_t linesDone) { work_->Progress(linesDone); }
+void WindowAdapter::ShowProgress(std::size_t linesDone) { w_.work_->Progress(linesDone); }
 
-void MainWindow::ProcessEvents() {
-  updateBusyState();
+void WindowAdapter::ProcessEvents() {
+  w_.updateBusyState();
   QCoreApplication::processEvents();
 }
 
-void MainWindow::beginWork(const QString& what, Qt::CursorShape shape, std::size_t total) {
-  work_->Begin(what, shape, total);
-  updateBusyState();
-  // Drawn now: a closed dialog leaves no picture over a window at work.
-  repaint();
+void WindowAdapter::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+void WindowAdapter::CloseWindow() {
+  w_.closeAgreed_ = true;
+  w_.close();
+  w_.closeAgreed_ = false;
 }
 
-void MainWindow::updateBusyState() {
-  const bool busy = form_->Busy();
-  if (busy == busyShown_) return;
-  busyShown_ = busy;
-  for (const MenuId id : kRefusedWhileBusy) applyEnabled(id);
-  for (QAction* move : tagMoves_) move->setEnabled(!busy && move->data().toBool());
-}
+void WindowAdapter::Terminate() { w_.requestEnd(); }
 
-void MainWindow::applyEnabled(MenuId id) {
-  const bool refused =
-      busyShown_ && std::find(kRefusedWhileBusy.begin(), kRefusedWhileBusy.end(), id) != kRefusedWhileBusy.end();
-  const auto logical = menuEnabled_.find(id);
-  menuActions_.at(id)->setEnabled(!refused && (logical == menuEnabled_.end() || logical->second));
-  // A toolbar button runs its command whatever the menu item's state.
-  if (const auto tool = toolActions_.find(id); tool != toolActions_.end()) tool->second->setEnabled(!refused);
-}
+void WindowAdapter::SetCaption(std::string_view text) { w_.setWindowTitle(ToQt(text)); }
 
-void MainWindow::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
-
-void MainWindow::CloseWindow() {
-  closeAgreed_ = true;
-  close();
-  closeAgreed_ = false;
-}
-
-void MainWindow::Terminate() { requestEnd(); }
-
-void MainWindow::SetCaption(std::string_view text) { setWindowTitle(ToQt(text)); }
-
-void MainWindow::ShowPage(Page page) {
-  pages_->setCurrentIndex(static_cast<int>(page));
+void WindowAdapter::ShowPage(Page page) {
+  w_.pages_->setCurrentIndex(static_cast<int>(page));
   // The keyboard follows the page: its first control takes the focus,
   // unless a control of the page holds it already.
-  QWidget* first = page == Page::View    ? static_cast<QWidget*>(memo_)
-                   : page == Page::Setup ? static_cast<QWidget*>(setup_->List(TagList::Keep))
-                                         : pages_->currentWidget();
+  QWidget* first = page == Page::View    ? static_cast<QWidget*>(w_.memo_)
+                   : page == Page::Setup ? static_cast<QWidget*>(w_.setup_->List(TagList::Keep))
+                                         : w_.pages_->currentWidget();
   const QWidget* focus = QApplication::focusWidget();
-  if (first && !(focus && pages_->currentWidget()->isAncestorOf(focus))) first->setFocus();
+  if (first && !(focus && w_.pages_->currentWidget()->isAncestorOf(focus))) first->setFocus();
 }
 
-void MainWindow::SetButtonDown(ToolButton button, bool down) {
-  groupedButtons_[button == ToolButton::ViewHtml ? 0 : 1]->setChecked(down);
+void WindowAdapter::SetButtonDown(ToolButton button, bool down) {
+  w_.groupedButtons_[button == ToolButton::ViewHtml ? 0 : 1]->setChecked(down);
 }
 
-void MainWindow::ShowSetupModified(bool modified) { setup_->ShowModified(modified); }
+void WindowAdapter::ShowSetupModified(bool modified) { w_.setup_->ShowModified(modified); }
 
-void MainWindow::SetMenuEnabled(MenuItem item, bool enabled) {
+void WindowAdapter::SetMenuEnabled(MenuItem item, bool enabled) {
   const MenuId id = item == MenuItem::Save            ? MenuId::Save1
                     : item == MenuItem::SaveAsDefault ? MenuId::SaveAsDefault1
                                                       : MenuId::StripTags1;
-  menuEnabled_[id] = enabled;
-  applyEnabled(id);
+  w_.menuEnabled_[id] = enabled;
+  w_.applyEnabled(id);
 }
 
-void MainWindow::SetLabelText(Label label, std::string_view text) { batch_->SetText(label, MessageText(text)); }
+void WindowAdapter::SetLabelText(Label label, std::string_view text) { w_.batch_->SetText(label, MessageText(text)); }
 
-Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) {
-  if (messagesToStandardError_) {
+Answer WindowAdapter::Ask(std::string_view text, std::string_view caption, Buttons buttons, Icon icon) {
+  if (w_.messagesToStandardError_) {
     PrintMessage(text);
     return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
   }
@@ -276,11 +254,11 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
   if (buttons == Buttons::YesNo) choice = QMessageBox::Yes | QMessageBox::No;
   if (buttons == Buttons::OkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
   if (buttons == Buttons::SaveDiscardCancel) choice = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-  QMessageBox box(BoxIcon(icon), ToQt(caption), MessageText(text), choice, this);
+  QMessageBox box(BoxIcon(icon), ToQt(caption), MessageText(text), choice, &w_);
   box.setTextFormat(Qt::PlainText);
   if (buttons == Buttons::SaveDiscardCancel) box.setDefaultButton(QMessageBox::Save);
   // A question is answered with the ordinary pointer, busy or not.
-  const bool working = work_->Working();
+  const bool working = w_.work_->Working();
   if (working) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int answer = box.exec();
   if (working) QApplication::restoreOverrideCursor();
@@ -304,42 +282,52 @@ Answer MainWindow::Ask(std::string_view text, std::string_view caption, Buttons 
   return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-void MainWindow::ShowError(std::string_view text) {
+void WindowAdapter::ShowError(std::string_view text) {
   // An error ends the work it interrupted, and the file chosen for it is
   // not where the next dialog starts.
-  work_->End();
-  pendingChoice_.reset();
-  if (messagesToStandardError_) return PrintMessage(text);
-  QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
+  w_.work_->End();
+  w_.pendingChoice_.reset();
+  if (w_.messagesToStandardError_) return PrintMessage(text);
+  QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, &w_);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 // A batch's failures, one line each, wait behind "Show Details...": the box
 // stays small however many files failed.
-void MainWindow::ShowErrorDetails(std::string_view text, std::string_view details) {
-  work_->End();
-  pendingChoice_.reset();
-  if (messagesToStandardError_) return PrintMessage(std::string(text) + "\r\n" + std::string(details));
-  QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, this);
+void WindowAdapter::ShowErrorDetails(std::string_view text, std::string_view details) {
+  w_.work_->End();
+  w_.pendingChoice_.reset();
+  if (w_.messagesToStandardError_) return PrintMessage(std::string(text) + "\r\n" + std::string(details));
+  QMessageBox box(QMessageBox::Critical, ToQt(kProgramTitle), MessageText(text), QMessageBox::Ok, &w_);
   box.setObjectName(QStringLiteral("BatchErrors"));
   box.setTextFormat(Qt::PlainText);
   box.setDetailedText(MessageText(details));
   box.exec();
 }
 
-void MainWindow::ShowBatchProgress(std::size_t done, std::size_t total) { batch_->SetProgress(done, total); }
+void WindowAdapter::ShowBatchProgress(std::size_t done, std::size_t total) { w_.batch_->SetProgress(done, total); }
 
-void MainWindow::HelpContents() { help_.ShowContents(); }
+void WindowAdapter::HelpContents() { w_.help_.ShowContents(); }
 
-void MainWindow::HelpForceFile() { help_.ForceFile(); }
+void WindowAdapter::HelpForceFile() { w_.help_.ForceFile(); }
 
-void MainWindow::HelpCommand(std::string_view macro) { help_.RunMacro(ToQt(macro)); }
+void WindowAdapter::HelpCommand(std::string_view macro) { w_.help_.RunMacro(ToQt(macro)); }
 
-void MainWindow::HelpContext(int context) { help_.ShowContext(context); }
+void WindowAdapter::HelpContext(int context) { w_.help_.ShowContext(context); }
 
-void MainWindow::OpenAddress(std::string_view address) {
+void WindowAdapter::OpenAddress(std::string_view address) {
   QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray(address.data(), static_cast<qsizetype>(address.size()))));
 }
+
+void WindowAdapter::ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) {
+  w_.ReplaceDocumentLinesIn(std::move(lines), encoding);
+}
+
+bool WindowAdapter::RunOpenDialog(FileDialogState& state, std::vector<std::string>& files) {
+  return w_.RunOpenDialog(state, files);
+}
+
+bool WindowAdapter::RunSaveDialog(FileDialogState& state, std::string& file) { return w_.RunSaveDialog(state, file); }
 
 }  // namespace ombrix::qt

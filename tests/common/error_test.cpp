@@ -1,19 +1,17 @@
-#include "app/strip_report.h"
+#include "common/error.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 
-#include "common/error.h"
 #include "common/wide_text.h"
-#include "conversion/conversion_run.h"
 
-namespace ombrix::strip {
+namespace ombrix {
 namespace {
 
 // The file stands in front of the reason, so the reason does not name it
 // again.
-TEST(StripReport, TheReasonLeavesOutTheFilesName) {
+TEST(Reason, LeavesOutTheFilesName) {
   const std::string file = "dir/page.html";
   const std::pair<Error, const char*> cases[] = {
       {Error("Cannot open file dir/page.html", "No such file or directory"), "No such file or directory"},
@@ -26,11 +24,11 @@ TEST(StripReport, TheReasonLeavesOutTheFilesName) {
        "cannot create a file in its directory: No such file or directory"},
   };
   for (const auto& [error, reason] : cases) EXPECT_EQ(Reason(file, error), reason) << error.what();
-  EXPECT_EQ(Reason(file, ConversionRefused("Cannot convert dir/page.html", "its name is its own backup name")),
+  EXPECT_EQ(Reason(file, FileRefused("Cannot convert dir/page.html", "its name is its own backup name")),
             "its name is its own backup name");
   EXPECT_EQ(Reason(file, WideTextRefused(file, "UTF-16")), "UTF-16 text; convert it to UTF-8 first");
   EXPECT_EQ(Reason(file, std::bad_alloc()), "out of memory");
 }
 
 }  // namespace
-}  // namespace ombrix::strip
+}  // namespace ombrix
