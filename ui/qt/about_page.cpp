@@ -12,6 +12,7 @@ namespace ombrix::qt {
 
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TabSheet2"));
+  setAccessibleName(tr("About"));
 
   auto* icon = new QLabel(this);
   icon->setPixmap(ProgramIcon().pixmap(64, 64));

@@ -7,6 +7,7 @@ namespace ombrix::qt {
 
 BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BatchView"));
+  setAccessibleName(tr("Batch"));
   auto* label8 = new QLabel(tr("Operating in Batch Mode"), this);
   label8->setObjectName(QStringLiteral("Label8"));
   QFont bold = label8->font();
@@ -18,6 +19,7 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   label10_->setObjectName(QStringLiteral("Label10"));
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("BatchProgress"));
+  progress_->setAccessibleName(tr("Files done"));
   progress_->setTextVisible(true);
   label11_ = new QLabel(this);
   label11_->setObjectName(QStringLiteral("Label11"));
@@ -32,6 +34,7 @@ BatchPage::BatchPage(QWidget* parent) : QWidget(parent) {
   label12_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("Problems"));
+  scroll->setAccessibleName(tr("Files not converted"));
   scroll->setWidget(label12_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

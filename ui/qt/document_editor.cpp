@@ -1,5 +1,7 @@
 #include "ui/qt/document_editor.h"
 
+#include "ui/qt/document_editor_accessible.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,6 +20,8 @@ constexpr int kLeftMargin = 2;
 }  // namespace
 
 DocumentEditor::DocumentEditor(QWidget* parent) : QAbstractScrollArea(parent) {
+  // First: the settings below may already make Qt look for an interface.
+  DocumentEditorAccessible::Install();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
@@ -25,6 +29,7 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setAccessibleName(tr("Document"));
   UpdateScrollBars();
 }
 
@@ -50,6 +55,7 @@ void DocumentEditor::Replaced() {
   horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
   viewport()->update();
+  TellReplaced();
   emit linesChanged();
 }
 
@@ -63,8 +69,11 @@ void DocumentEditor::SetCursor(TextPosition position, bool keepAnchor) { MoveTo(
 
 void DocumentEditor::Insert(const QString& text, bool typing) {
   const std::size_t before = document_.LineCount();
-  cursor_ = anchor_ = document_.Replace(std::min(anchor_, cursor_), std::max(anchor_, cursor_), text, typing);
+  const TextPosition from = std::min(anchor_, cursor_), to = std::max(anchor_, cursor_);
+  const EditNote note = BeforeEdit(from, to);
+  cursor_ = anchor_ = document_.Replace(from, to, text, typing);
   Changed(before);
+  TellEdited(note);
 }
 
 void DocumentEditor::Undo() {
@@ -72,6 +81,7 @@ void DocumentEditor::Undo() {
   const std::size_t before = document_.LineCount();
   cursor_ = anchor_ = document_.Undo();
   Changed(before);
+  TellReplaced();
 }
 
 void DocumentEditor::Redo() {
@@ -79,12 +89,15 @@ void DocumentEditor::Redo() {
   const std::size_t before = document_.LineCount();
   cursor_ = anchor_ = document_.Redo();
   Changed(before);
+  TellReplaced();
 }
 
 void DocumentEditor::SelectAll() {
+  const TextPosition cursorBefore = cursor_, anchorBefore = anchor_;
   anchor_ = {};
   cursor_ = document_.End();
   viewport()->update();
+  TellMoved(cursorBefore, anchorBefore);
 }
 
 void DocumentEditor::Changed(std::size_t linesBefore) {
@@ -137,14 +150,14 @@ void DocumentEditor::UpdateScrollBars() {
   horizontal->setSingleStep(std::max(1, static_cast<int>(metrics.averageCharWidth())));
 }
 
-void DocumentEditor::EnsureCursorVisible() {
+void DocumentEditor::EnsureVisible(TextPosition position) {
   QScrollBar* vertical = verticalScrollBar();
-  const auto line = static_cast<long long>(cursor_.line);
+  const auto line = static_cast<long long>(position.line);
   if (line < vertical->value()) vertical->setValue(static_cast<int>(line));
   if (line >= vertical->value() + VisibleLines()) vertical->setValue(static_cast<int>(line - VisibleLines() + 1));
 
   QScrollBar* horizontal = horizontalScrollBar();
-  const qreal x = LineLayout(cursor_.line).X(cursor_.column) + kLeftMargin;
+  const qreal x = LineLayout(position.line).X(position.column) + kLeftMargin;
   const int margin = QFontMetrics(font()).averageCharWidth() * 4;
   if (x > horizontal->maximum() + viewport()->width()) horizontal->setMaximum(static_cast<int>(x) + margin);
   if (x < horizontal->value()) horizontal->setValue(std::max(0, static_cast<int>(x) - margin));

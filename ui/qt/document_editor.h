@@ -75,13 +75,16 @@ class DocumentEditor : public QAbstractScrollArea {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
+  friend class DocumentEditorAccessible;
+
   EditorLineLayout& LineLayout(std::size_t line) const;
   void Changed(std::size_t linesBefore);
   // After the whole text was replaced: the caret at the start, all redrawn.
   void Replaced();
   void ForgetLayouts();
   void UpdateScrollBars();
-  void EnsureCursorVisible();
+  void EnsureCursorVisible() { EnsureVisible(cursor_); }
+  void EnsureVisible(TextPosition position);
   void RestartBlink();
   int LineHeight() const;
   int VisibleLines() const;
@@ -101,6 +104,21 @@ class DocumentEditor : public QAbstractScrollArea {
   void MoveTo(TextPosition position, bool select, bool keepColumn = false);
   void DeleteTo(TextPosition position);
   QString ForPaste(QString text) const;
+
+  // What screen readers are told (document_editor_accessible.cpp), only
+  // while one listens. An edit of the text between two positions is told
+  // with the text removed and put in, unless that is long; after undo,
+  // redo, a long edit or a new text only the caret is told, and the reader
+  // asks for the text it wants.
+  struct EditNote {
+    bool told = false;
+    long long start = 0;
+    QString removed;
+  };
+  EditNote BeforeEdit(TextPosition from, TextPosition to) const;
+  void TellEdited(const EditNote& note);
+  void TellReplaced();
+  void TellMoved(TextPosition cursorBefore, TextPosition anchorBefore);
 
   EditorDocument document_;
   TextPosition cursor_, anchor_;

@@ -139,10 +139,12 @@ TextPosition DocumentEditor::LineMove(TextPosition from, long long lines) const 
 void DocumentEditor::MoveTo(TextPosition position, bool select, bool keepColumn) {
   if (keepColumn && wantedX_ < 0) wantedX_ = LineLayout(cursor_.line).X(cursor_.column);
   if (!keepColumn) wantedX_ = -1;
+  const TextPosition cursorBefore = cursor_, anchorBefore = anchor_;
   cursor_ = position;
   if (!select) anchor_ = position;
   EnsureCursorVisible();
   RestartBlink();
+  TellMoved(cursorBefore, anchorBefore);
 }
 
 void DocumentEditor::DeleteTo(TextPosition position) {
@@ -311,10 +313,12 @@ void DocumentEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     while (from > 0 && ClassOf(text[from - 1]) == kind) --from;
     while (to < text.size() && ClassOf(text[to]) == kind) ++to;
   }
+  const TextPosition cursorBefore = cursor_, anchorBefore = anchor_;
   anchor_ = {at.line, from};
   cursor_ = {at.line, to};
   selecting_ = false;
   viewport()->update();
+  TellMoved(cursorBefore, anchorBefore);
 }
 
 void DocumentEditor::contextMenuEvent(QContextMenuEvent* event) {

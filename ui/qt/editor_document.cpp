@@ -45,6 +45,8 @@ void EditorDocument::Reset(std::vector<std::string> lines, bool keepCharset) {
   redo_.clear();
   undoBytes_ = 0;
   decoded_.clear();
+  lengths_ = {};  // released, not only emptied
+  blockStarts_ = {};
   longest_ = 0;
   for (const auto& line : lines) longest_ = std::max(longest_, line.size());
   if (!keepCharset || !codec_) {
@@ -117,6 +119,7 @@ TextPosition EditorDocument::Replace(TextPosition from, TextPosition to, QString
 }
 
 void EditorDocument::SetLines(std::size_t first, std::size_t count, const std::vector<std::string>& lines) {
+  ReindexLines(first, count, lines);
   lines_.Replace(first, count, lines);
   for (const auto& line : lines) longest_ = std::max(longest_, line.size());
   // Lines below a change of line count have moved: their decoded text is stale.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -53,6 +54,14 @@ class EditorDocument {
   const CharsetChoice& Charset() const noexcept { return charset_; }
 
   TextPosition End() const;
+
+  // Places in the whole text, its lines joined by one '\n', counted in
+  // UTF-16 units, as accessibility interfaces count them. The index behind
+  // them, a length per line, is built on first use and kept up to date by
+  // edits, so only documents a screen reader looks at pay for it.
+  long long Offset(TextPosition position) const;
+  TextPosition PositionAt(long long offset) const;
+  long long CharacterCount() const;
   // The text between two positions in order, lines joined by '\n'.
   QString Text(TextPosition from, TextPosition to) const;
   // Replaces the text between two positions in order by `text`, split into
@@ -88,6 +97,12 @@ class EditorDocument {
     std::size_t Bytes() const;
   };
   void SetLines(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
+  // The decoded length of a line, decoding only lines above ASCII.
+  std::size_t DecodedLength(std::string_view bytes) const;
+  // The index of offsets: a line's start, from the start of its block.
+  void IndexLines() const;
+  void ReindexLines(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
+  long long BlockStart(std::size_t block) const;
   // Adds an edit to the history, into the last one when it continues its typing.
   void Record(Edit edit, bool continuesLast);
 
@@ -105,6 +120,14 @@ class EditorDocument {
   std::deque<Edit> undo_, redo_;
   std::size_t undoBytes_ = 0;
   mutable std::unordered_map<std::size_t, QString> decoded_;
+
+  // Offsets: each line's decoded length, and the offsets at which blocks
+  // of lines start, valid for the first `startsKnown_` blocks; empty until
+  // an offset is asked for.
+  mutable std::vector<std::uint32_t> lengths_;
+  mutable std::vector<long long> blockStarts_;
+  mutable std::size_t startsKnown_ = 0;
+  mutable long long characters_ = 0;
 };
 
 }  // namespace ombrix::qt

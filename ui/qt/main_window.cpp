@@ -240,6 +240,7 @@ void MainWindow::createPages() {
 
   auto* view = new QWidget(pages_);
   view->setObjectName(QStringLiteral("TabSheet1"));
+  view->setAccessibleName(tr("View"));
   memo_ = new DocumentEditor(view);
   memo_->setObjectName(QStringLiteral("Memo1"));
   memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -15,11 +15,15 @@ QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
 
 SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Setup"));
+  setAccessibleName(tr("Setup"));
   const char* names[] = {"ListBox1", "ListBox2", "ListBox3", "ListBox4"};
   const char* countNames[] = {"KeepCount", "RemoveCount", "EmptyCount", "DropCount"};
+  const QString listNames[] = {tr("Tags to keep"), tr("Tags to remove"), tr("Tags to make empty"),
+                               tr("Tags to drop whole")};
   for (std::size_t i = 0; i < lists_.size(); ++i) {
     auto* list = new TagListBox(this);
     list->setObjectName(QLatin1String(names[i]));
+    list->setAccessibleName(listNames[i]);
     // The Keep list lets the user pick several tags, each click toggling one.
     list->setSelectionMode(i == 0 ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
@@ -35,6 +39,7 @@ SetupPage::SetupPage(QWidget* parent) : QWidget(parent) {
 
   edit1_ = new QLineEdit(this);
   edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setAccessibleName(tr("Selected tag"));
   edit1_->setReadOnly(true);
   // Off until a tag of the Empty list is current: only those keep attributes.
   keepAttributes_ = new QLineEdit(this);
