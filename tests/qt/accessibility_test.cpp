@@ -9,9 +9,11 @@
 
 #include "text_position_printer.h"
 #include "ui/qt/document_editor.h"
+#include "ui/qt/document_editor_accessible.h"
 #include "window_harness.h"
 
 using ombrix::qt::DocumentEditor;
+using ombrix::qt::DocumentEditorAccessible;
 using ombrix::qt::TextPosition;
 using Lines = std::vector<std::string>;
 using namespace Qt::StringLiterals;
@@ -168,6 +170,53 @@ class AccessibilityTest : public QObject, protected ombrix::test::WindowHarness 
     QVERIFY(agrees());
     editor->SetLines({"new"});
     QVERIFY(agrees());
+  }
+
+  void editsAndMovesAreToldWithTheirTextAndOffsets() {
+    editor->SetLines({"ab", "cd"});
+    QStringList told;
+    DocumentEditorAccessible::Observe([&told](QAccessibleEvent& event) {
+      switch (event.type()) {
+        case QAccessible::TextCaretMoved:
+          told << u"caret %1"_s.arg(static_cast<QAccessibleTextCursorEvent&>(event).cursorPosition());
+          break;
+        case QAccessible::TextSelectionChanged: {
+          const auto& selection = static_cast<QAccessibleTextSelectionEvent&>(event);
+          told << u"selection %1-%2"_s.arg(selection.selectionStart()).arg(selection.selectionEnd());
+          break;
+        }
+        case QAccessible::TextInserted: {
+          const auto& insert = static_cast<QAccessibleTextInsertEvent&>(event);
+          told << u"insert %1 %2"_s.arg(insert.changePosition()).arg(insert.textInserted());
+          break;
+        }
+        case QAccessible::TextRemoved: {
+          const auto& remove = static_cast<QAccessibleTextRemoveEvent&>(event);
+          told << u"remove %1 %2"_s.arg(remove.changePosition()).arg(remove.textRemoved());
+          break;
+        }
+        case QAccessible::TextUpdated: {
+          const auto& update = static_cast<QAccessibleTextUpdateEvent&>(event);
+          told << u"update %1 %2>%3"_s.arg(update.changePosition()).arg(update.textRemoved(), update.textInserted());
+          break;
+        }
+        default:
+          break;
+      }
+    });
+    QTest::keyClick(editor.get(), Qt::Key_Down);
+    QTest::keyClick(editor.get(), Qt::Key_End);
+    QTest::keyClicks(editor.get(), "x");
+    QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(editor.get(), "y");
+    QTest::keyClick(editor.get(), Qt::Key_Backspace);
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    DocumentEditorAccessible::Observe({});
+    const QStringList expected = {
+        u"caret 3"_s,        u"caret 5"_s, u"insert 5 x"_s, u"caret 6"_s, u"selection 3-6"_s, u"caret 3"_s,
+        u"update 3 cdx>y"_s, u"caret 4"_s, u"remove 3 y"_s, u"caret 3"_s, u"insert 3 \n"_s,   u"caret 4"_s,
+    };
+    QCOMPARE(told, expected);
   }
 
   void aByteNoCharacterStandsForReadsAsOneReplacementCharacter() {

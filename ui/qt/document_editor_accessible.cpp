@@ -26,6 +26,19 @@ QString Readable(QString text) {
   return text;
 }
 
+DocumentEditorAccessible::Observer& TheObserver() {
+  static DocumentEditorAccessible::Observer observer;
+  return observer;
+}
+
+// Whether anyone hears what the editor tells: worth the offsets it costs.
+bool Listening() { return QAccessible::isActive() || TheObserver(); }
+
+void Tell(QAccessibleEvent& event) {
+  if (TheObserver()) TheObserver()(event);
+  QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("ombrix::qt::DocumentEditor") && object && object->isWidgetType())
     return new DocumentEditorAccessible(static_cast<DocumentEditor*>(object));
@@ -43,6 +56,8 @@ void DocumentEditorAccessible::Install() {
   }();
   (void)installed;
 }
+
+void DocumentEditorAccessible::Observe(Observer observer) { TheObserver() = std::move(observer); }
 
 void* DocumentEditorAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -205,7 +220,7 @@ void DocumentEditorAccessible::replaceText(int startOffset, int endOffset, const
 
 DocumentEditor::EditNote DocumentEditor::BeforeEdit(TextPosition from, TextPosition to) const {
   EditNote note;
-  if (!QAccessible::isActive()) return note;
+  if (!Listening()) return note;
   note.start = document_.Offset(from);
   if (document_.Offset(to) - note.start > kToldText) return note;
   note.told = true;
@@ -214,34 +229,34 @@ DocumentEditor::EditNote DocumentEditor::BeforeEdit(TextPosition from, TextPosit
 }
 
 void DocumentEditor::TellEdited(const EditNote& note) {
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   const long long end = document_.Offset(cursor_);
   if (note.told && end - note.start <= kToldText) {
     const int start = ToInt(note.start);
     const QString inserted = Readable(document_.Text(document_.PositionAt(note.start), cursor_));
     if (note.removed.isEmpty()) {
       QAccessibleTextInsertEvent event(this, start, inserted);
-      QAccessible::updateAccessibility(&event);
+      Tell(event);
     } else if (inserted.isEmpty()) {
       QAccessibleTextRemoveEvent event(this, start, note.removed);
-      QAccessible::updateAccessibility(&event);
+      Tell(event);
     } else {
       QAccessibleTextUpdateEvent event(this, start, note.removed, inserted);
-      QAccessible::updateAccessibility(&event);
+      Tell(event);
     }
   }
   QAccessibleTextCursorEvent moved(this, ToInt(end));
-  QAccessible::updateAccessibility(&moved);
+  Tell(moved);
 }
 
 void DocumentEditor::TellReplaced() {
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   QAccessibleTextCursorEvent moved(this, ToInt(document_.Offset(cursor_)));
-  QAccessible::updateAccessibility(&moved);
+  Tell(moved);
 }
 
 void DocumentEditor::TellMoved(TextPosition cursorBefore, TextPosition anchorBefore) {
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   const auto selection = [](TextPosition anchor, TextPosition cursor) {
     using Range = std::pair<TextPosition, TextPosition>;
     return anchor == cursor ? Range() : Range(std::min(anchor, cursor), std::max(anchor, cursor));
@@ -251,11 +266,11 @@ void DocumentEditor::TellMoved(TextPosition cursorBefore, TextPosition anchorBef
     QAccessibleTextSelectionEvent selected(this, ToInt(document_.Offset(now.first)),
                                            ToInt(document_.Offset(now.second)));
     selected.setCursorPosition(ToInt(document_.Offset(cursor_)));
-    QAccessible::updateAccessibility(&selected);
+    Tell(selected);
   }
   if (cursor_ != cursorBefore) {
     QAccessibleTextCursorEvent moved(this, ToInt(document_.Offset(cursor_)));
-    QAccessible::updateAccessibility(&moved);
+    Tell(moved);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <functional>
 
 #include "ui/qt/document_editor.h"
 
@@ -20,6 +21,11 @@ class DocumentEditorAccessible : public QAccessibleWidget,
 
   // Makes Qt ask this class for every DocumentEditor; once per program.
   static void Install();
+  // Lets a check see what editors tell screen readers, also where none
+  // listens (Qt drops the news then, as on the offscreen platform); an
+  // empty observer ends it.
+  using Observer = std::function<void(QAccessibleEvent& event)>;
+  static void Observe(Observer observer);
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
