@@ -1,8 +1,9 @@
 #!/bin/sh
-# Saves a picture of each page of the desktop window, of the help window and
-# of the Setup page after the tags of examples/legacy.html were read, into
-# docs/images (or the folder given). The window is drawn on Qt's offscreen
-# platform, so no display is needed.
+# Saves a picture of each page of the desktop window, of the help window, of
+# the Setup page after the tags of examples/legacy.html were read, of the
+# Drop list, of View > Encoding and of the batch page after a batch with
+# failures, into docs/images (or the folder given). The window is drawn on
+# Qt's offscreen platform, so no display is needed.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/docs/images"}

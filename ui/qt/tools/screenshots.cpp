@@ -1,14 +1,25 @@
 // ombrix-screenshots [FOLDER [PAGE]]: saves a picture of each page of the
 // window, and of the help window, into FOLDER (default: the current folder),
-// and one of the Setup page after "&From HTML File" has read PAGE (default:
-// examples/legacy.html). Run it on the offscreen platform to need no display.
+// one of the Setup page after "&From HTML File" has read PAGE (default:
+// examples/legacy.html), one of the Drop list and the move to it, one of
+// View > Encoding over an undeclared Western page, and one of the batch page
+// after a real batch in which some files failed. Run it on the offscreen
+// platform to need no display.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,16 +59,66 @@ const std::vector<std::string> kSample = {
     "</html>",
 };
 
-void Fill(ombrix::qt::MainWindow& window) {
+// A Western page without a declaration of its encoding, in windows-1252.
+const std::vector<std::string> kWestern = {
+    "<html><head><title>Caf\xe9 du Th\xe9\xe2tre</title></head>",
+    "<body>",
+    "<p>Menu du jour \x97 \xab\xa0plat du chef\xa0\xbb, hors-d\x92\x9c"
+    "uvre, cr\xe8me br\xfbl\xe9"
+    "e.</p>",
+    "<p>\x95 Ouvert \xe0 midi \x95 Caf\xe9\xae \xa9 2024</p>",
+    "</body></html>",
+};
+
+void Fill(ombrix::Window& window) {
   using ombrix::TagList;
   for (const char* tag : {"a", "h1", "head", "html", "title", "tr"}) window.AddListItem(TagList::Keep, tag);
   for (const char* tag : {"<!--", "font", "span"}) window.AddListItem(TagList::Remove, tag);
   for (const char* tag : {"body", "p", "table", "td"}) window.AddListItem(TagList::Empty, tag);
-  for (const char* tag : {"script", "style"}) window.AddListItem(TagList::Drop, tag);
+  for (const char* tag : {"iframe", "noscript", "script", "style"}) window.AddListItem(TagList::Drop, tag);
   window.SetSelectedTagText("font");
   window.ReplaceDocumentLines(kSample);
   window.SetStatusText(1, "Total Lines : " + std::to_string(kSample.size()));
   window.SetStatusText(2, "FileName :concert.html");
+}
+
+// Lets the window draw what it deferred (a pass's last figure, a popup).
+void Settle() {
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window with the popups open over it, as the screen shows them: a
+// popup is a window of its own, which a grab of the window leaves out.
+QPixmap WithPopups(QWidget& window, const std::vector<QWidget*>& popups) {
+  Settle();
+  QRect area(window.mapToGlobal(QPoint()), window.size());
+  for (QWidget* popup : popups) area |= popup->geometry();
+  QPixmap picture(area.size());
+  picture.fill(window.palette().color(QPalette::Window));
+  QPainter painter(&picture);
+  painter.drawPixmap(window.mapToGlobal(QPoint()) - area.topLeft(), window.grab());
+  for (QWidget* popup : popups) painter.drawPixmap(popup->pos() - area.topLeft(), popup->grab());
+  return picture;
+}
+
+// Answers each message box the window shows as a user hurrying to the
+// batch does: discard the stripped sample, OK to the batch's error box.
+void AcknowledgeBoxes(QObject* context) {
+  auto* timer = new QTimer(context);
+  QObject::connect(timer, &QTimer::timeout, context, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      if (QAbstractButton* discard = box->button(QMessageBox::Discard)) {
+        discard->click();
+      } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        ok->click();
+      }
+    }
+  });
+  timer->start(50);
 }
 
 }  // namespace
@@ -79,15 +140,15 @@ int main(int argc, char* argv[]) {
   ombrix::qt::MainWindow window(help, {}, "", environment);
   window.Create();
   window.show();
-  Fill(window);
+  Fill(window.Adapter());
 
   bool saved = true;
-  auto save = [&](QWidget& widget, const char* name) {
-    // Long enough for the window's deferred drawing (a pass's last figure).
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    saved = widget.grab().save(folder.filePath(QLatin1String(name) + QLatin1String(".png"))) && saved;
+  const auto write = [&](const QPixmap& picture, const char* name) {
+    saved = picture.save(folder.filePath(QLatin1String(name) + QLatin1String(".png"))) && saved;
+  };
+  const auto save = [&](QWidget& widget, const char* name) {
+    Settle();
+    write(widget.grab(), name);
   };
   // Commands go in as a user's do, through the window's menu items.
   const auto trigger = [](QWidget& w, const char* item) { w.findChild<QAction*>(QLatin1String(item))->trigger(); };
@@ -96,15 +157,62 @@ int main(int argc, char* argv[]) {
   save(window, "view");
   trigger(window, "Setup1");
   save(window, "setup");
-  window.ShowPage(ombrix::Page::Batch);
-  // As a batch of five leaves the page: what became of each file.
-  window.SetLabelText(ombrix::Label::FileCount, "3 of 5 Files Converted");
-  window.SetLabelText(ombrix::Label::FileName, "All Done");
-  window.SetLabelText(ombrix::Label::Outcome, "3 converted, 1 stopped, 1 failed");
-  window.SetLabelText(ombrix::Label::Problems,
-                      "tickets.html: Cannot open file /home/ann/site/tickets.html (Permission denied)\r\n"
-                      "archive.html: stopped, left as it was");
-  save(window, "batch");
+
+  // The Drop list, and the keyboard's way to it: the context menu of a
+  // Keep-list entry with its move to the Drop list highlighted.
+  {
+    auto* keepList = window.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    keepList->setCurrentRow(3);
+    keepList->setFocus();
+    QMenu menu;
+    menu.addActions(keepList->actions());
+    const QRect item = keepList->visualItemRect(keepList->item(3));
+    menu.popup(keepList->viewport()->mapToGlobal(item.center()));
+    menu.setActiveAction(keepList->actions().back());
+    write(WithPopups(window, {&menu}), "drop-list");
+    menu.close();
+  }
+
+  // View > Encoding over an undeclared Western page: shown in windows-1252.
+  {
+    window.Adapter().ReplaceDocumentLines(kWestern);
+    window.Adapter().SetStatusText(2, "FileName :menu.html");
+    trigger(window, "HTML1");
+    QMenuBar* bar = window.menuBar();
+    auto* view = window.findChild<QMenu*>(QStringLiteral("ViewMenu"));
+    bar->setActiveAction(view->menuAction());
+    Settle();
+    QAction* encoding = window.findChild<QAction*>(QStringLiteral("Encoding1"));
+    view->setActiveAction(encoding);
+    QMenu* encodings = encoding->menu();
+    const QRect item = view->actionGeometry(encoding);
+    encodings->popup(view->mapToGlobal(QPoint(item.right(), item.top())));
+    write(WithPopups(window, {view, encodings}), "encoding-menu");
+    encodings->close();
+    view->close();
+  }
+
+  // A real batch, in which some files cannot be converted: UTF-16 pages,
+  // and pages named as backups are.
+  {
+    QTemporaryDir site;
+    QStringList files;
+    const auto page = [&](const QString& name, const std::string& text) {
+      const QString file = site.filePath(name);
+      std::ofstream(file.toStdString(), std::ios::binary) << text;
+      files << file;
+    };
+    for (int i = 1; i <= 14; ++i)
+      page(QStringLiteral("page%1.html").arg(i, 2, 10, QLatin1Char('0')), "<p><font size=2>Spring</font></p>\n");
+    for (const char* name : {"report.html", "notes.html", "draft.html", "index-en.html", "index-de.html"})
+      page(QLatin1String(name), std::string("\xff\xfe<\0p\0>\0", 8));
+    for (const char* name : {"old.~tml", "archive.~tml"}) page(QLatin1String(name), "<p>kept</p>\n");
+    ombrix::qt::AnswerNextFileDialog(&window, files);
+    AcknowledgeBoxes(&window);
+    trigger(window, "OpenHTML1");
+    save(window, "batch-failures");
+  }
+
   help.ShowContext(100);
   save(*help.Window(), "help");
 
@@ -116,7 +224,7 @@ int main(int argc, char* argv[]) {
   ombrix::qt::AnswerNextFileDialog(&harvest, {QFileInfo(page).absoluteFilePath()});
   trigger(harvest, "TagsFromHTMLFile");
   trigger(harvest, "Setup1");
-  saved = harvest.ListCount(ombrix::TagList::Keep) > 0 && saved;
+  saved = harvest.Adapter().ListCount(ombrix::TagList::Keep) > 0 && saved;
   save(harvest, "setup-harvest");
   return saved ? 0 : 1;
 }
