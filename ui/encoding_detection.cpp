@@ -211,12 +211,31 @@ constexpr std::size_t kGuessBytes = 1024 * 1024;
 
 bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-// The length of the UTF-8 sequence at `at`; 0 when none starts there.
-std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
+// The start of the lines, joined by line breaks, up to `limit` bytes.
+std::string Head(const std::vector<std::string>& lines, std::size_t limit) {
+  std::string head;
+  for (const auto& line : lines) {
+    if (head.size() >= limit) break;
+    head.append(line, 0, limit - head.size());
+    head += '\n';
+  }
+  return head.substr(0, limit);
+}
+
+template <std::size_t N>
+bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+}  // namespace
+
+std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, char32_t& cp) {
   const auto c = static_cast<unsigned char>(bytes[at]);
   std::size_t len;
-  char32_t cp, min;
-  if ((c & 0xE0) == 0xC0) {
+  char32_t min;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
     len = 2, cp = c & 0x1F, min = 0x80;
   } else if ((c & 0xF0) == 0xE0) {
     len = 3, cp = c & 0x0F, min = 0x800;
@@ -234,23 +253,6 @@ std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
-
-// The start of the lines, joined by line breaks, up to `limit` bytes.
-std::string Head(const std::vector<std::string>& lines, std::size_t limit) {
-  std::string head;
-  for (const auto& line : lines) {
-    if (head.size() >= limit) break;
-    head.append(line, 0, limit - head.size());
-    head += '\n';
-  }
-  return head.substr(0, limit);
-}
-
-template <std::size_t N>
-bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-}  // namespace
 
 std::size_t NextHighByte(std::string_view bytes, std::size_t at) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -305,7 +307,8 @@ std::string ConverterName(std::string_view encoding) {
 
 void Utf8Census::Add(std::string_view bytes) {
   for (std::size_t at = NextHighByte(bytes, 0); at < bytes.size(); at = NextHighByte(bytes, at)) {
-    if (const std::size_t len = Utf8Length(bytes, at)) {
+    char32_t cp;
+    if (const std::size_t len = Utf8Sequence(bytes, at, cp)) {
       ++sequences;
       at += len;
     } else {

@@ -49,6 +49,10 @@ std::string EncodingForLabel(std::string_view label);
 // System names pass through unchanged.
 std::string ConverterName(std::string_view encoding);
 
+// Length of the valid UTF-8 sequence at `at` (overlong forms and encoded
+// surrogates are not valid), 0 when there is none; `cp` gets its code point.
+std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, char32_t& cp);
+
 // The first byte above ASCII at or after `at`; the size when none.
 std::size_t NextHighByte(std::string_view bytes, std::size_t at);
 

@@ -70,6 +70,34 @@ TEST(EncodingNames, LabelsGetTheUsualNameAndTheConverterThatReadsAsBrowsersDo) {
   }
 }
 
+TEST(Utf8SequenceTest, OnlyTheShortestFormOfAScalarValueIsASequence) {
+  struct Case {
+    std::string bytes;
+    std::size_t length;
+    char32_t cp;
+  };
+  const Case cases[] = {
+      {"A", 1, U'A'},
+      {"\xc3\xa9", 2, U'\u00e9'},
+      {"\xe2\x82\xac", 3, U'\u20ac'},
+      {"\xf0\x9f\x98\x80", 4, U'\U0001f600'},
+      {"\xf4\x8f\xbf\xbf", 4, U'\U0010ffff'},
+      {"\xc0\xaf", 0, 0},          // overlong "/"
+      {"\xe0\x80\xaf", 0, 0},      // overlong "/" in three bytes
+      {"\xed\xa0\x80", 0, 0},      // an encoded surrogate
+      {"\xf4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\xe2\x82", 0, 0},          // cut short by the end
+      {"\xe2(\xac", 0, 0},         // cut short by ASCII
+      {"\xa9", 0, 0},              // a lone continuation byte
+      {"\xff", 0, 0},
+  };
+  for (const Case& c : cases) {
+    char32_t cp = 0;
+    EXPECT_EQ(Utf8Sequence(c.bytes, 0, cp), c.length) << c.bytes;
+    if (c.length) EXPECT_EQ(cp, c.cp) << c.bytes;
+  }
+}
+
 TEST(Utf8CensusTest, AFewStrayBytesDoNotOutvoteUtf8) {
   Utf8Census census;
   census.Add("caf\xc3\xa9 cr\xc3\xa8me \xe9t\xc3\xa9 \xe2\x82\xac");

@@ -1,5 +1,7 @@
 #include "ui/qt/text_codec.h"
 
+#include "ui/encoding_detection.h"
+
 namespace ombrix::qt {
 
 namespace {
@@ -26,32 +28,6 @@ bool IsByteEscape(QStringView text, qsizetype at) {
   const char16_t u = text[at].unicode();
   if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF) return false;
   return at == 0 || !QChar::isHighSurrogate(text[at - 1].unicode());
-}
-
-std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, char32_t& cp) {
-  const auto c = static_cast<unsigned char>(bytes[at]);
-  std::size_t len;
-  char32_t min;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  } else if ((c & 0xE0) == 0xC0) {
-    len = 2, cp = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, cp = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + len > bytes.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto d = static_cast<unsigned char>(bytes[at + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
 }
 
 void AppendCodePoint(QString& text, char32_t cp) {

@@ -14,10 +14,6 @@ namespace ombrix::qt {
 inline constexpr char16_t kEscapeBase = 0xDC00;
 bool IsByteEscape(QStringView text, qsizetype at);
 
-// Length of the valid UTF-8 sequence at `at` (overlong forms and encoded
-// surrogates are not valid), 0 when there is none; `cp` gets its code point.
-std::size_t Utf8Sequence(std::string_view bytes, std::size_t at, char32_t& cp);
-
 // Appends a code point, as a surrogate pair beyond the basic plane.
 void AppendCodePoint(QString& text, char32_t cp);
 
