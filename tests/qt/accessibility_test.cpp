@@ -128,6 +128,17 @@ class AccessibilityTest : public QObject, protected ombrix::test::WindowHarness 
       QCOMPARE(text->textAfterOffset(c.offset, c.boundary, &start, &end), c.after);
       QCOMPARE(whole.mid(start, end - start), c.after);
     }
+
+    // Far into a long line, words are found as near its start.
+    std::string longLine;
+    for (int i = 0; i < 2000; ++i) longLine.append("w").append(std::to_string(i)).append(" ");
+    editor->SetLines({longLine});
+    const QString line = Joined(*editor);
+    const int at = static_cast<int>(line.indexOf(u"w1500 "_s)) + 2;
+    int start = -1, end = -1;
+    QCOMPARE(text->textAtOffset(at, QAccessible::WordBoundary, &start, &end), u"w1500"_s);
+    QCOMPARE(start, at - 2);
+    QCOMPARE(text->textAfterOffset(at, QAccessible::WordBoundary, &start, &end), u" "_s);
   }
 
   void offsetsFollowEditsOfABigDocument() {

@@ -15,6 +15,8 @@ namespace {
 // screen reader speaks a few words of it at most, and a whole page would
 // cross to it as one message.
 constexpr long long kToldText = 64 * 1024;
+// How far on either side of an offset its word or sentence is looked for.
+constexpr qsizetype kBoundaryReach = 1024;
 
 int ToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); }
 
@@ -132,14 +134,19 @@ std::pair<int, int> DocumentEditorAccessible::Piece(int offset, QAccessible::Tex
     if (line[c].isHighSurrogate() && c + 1 < line.size() && line[c + 1].isLowSurrogate()) return {offset, offset + 2};
     return {offset, offset + 1};
   }
+  // Words and sentences are looked for near the offset only, so a page
+  // that is one long line costs no more than a short one.
+  const qsizetype from = std::max<qsizetype>(0, at.column - kBoundaryReach);
+  const QString near = line.mid(from, at.column + kBoundaryReach - from);
   QTextBoundaryFinder finder(
-      boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence, line);
-  finder.setPosition(at.column);
-  const qsizetype start = finder.isAtBoundary() ? at.column : std::max<qsizetype>(0, finder.toPreviousBoundary());
-  finder.setPosition(at.column);
+      boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence, near);
+  const qsizetype column = at.column - from;
+  finder.setPosition(column);
+  const qsizetype start = finder.isAtBoundary() ? column : std::max<qsizetype>(0, finder.toPreviousBoundary());
+  finder.setPosition(column);
   qsizetype end = finder.toNextBoundary();
-  if (end < 0) end = line.size();
-  return {lineStart + static_cast<int>(start), lineStart + static_cast<int>(end)};
+  if (end < 0) end = near.size();
+  return {lineStart + static_cast<int>(from + start), lineStart + static_cast<int>(from + end)};
 }
 
 QString DocumentEditorAccessible::Answer(std::pair<int, int> piece, int* startOffset, int* endOffset) const {
