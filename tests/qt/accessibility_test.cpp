@@ -239,25 +239,33 @@ class AccessibilityTest : public QObject, protected ombrix::test::WindowHarness 
 
   void everyControlOfTheWindowHasAName() {
     OpenWindow();
+    // What shows only now and then: the find bar, a batch's outcome and failures.
+    window->Adapter().SetLabelText(ombrix::Label::Outcome, "1 converted, 0 stopped, 1 failed");
+    window->Adapter().SetLabelText(ombrix::Label::Problems, "a.html: UTF-16 text; convert it to UTF-8 first");
     // Show each page, so the walk meets every control as the user does.
     auto* pages = child<QStackedWidget>("PageControl1");
-    QStringList nameless;
+    QStringList nameless, seen;
     for (int page = 0; page < pages->count(); ++page) {
       pages->setCurrentIndex(page);
+      if (pages->currentWidget()->objectName() == u"TabSheet1"_s) child<QAction>("Find")->trigger();
       for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window.get())) continue;
-        // What a user reaches with the keyboard, the pages, and the status panels.
-        const bool control = w->focusPolicy() != Qt::NoFocus && w->isEnabledTo(window.get());
+        // What a user reaches with the keyboard or clicks, the pages, and the status panels.
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(w);
         const bool panel =
             pages->indexOf(w) >= 0 || (qobject_cast<QLabel*>(w) && w->parentWidget() == window->statusBar());
         if (!control && !panel) continue;
         // The inner parts of a control (a scroll area's view) are named by it.
         if (w->focusProxy()) continue;
+        seen << w->objectName();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
         if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
           nameless << QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
       }
     }
+    for (const char* name : {"Memo1", "FindText", "MatchCase", "ListBox4", "KeepAttributes", "cbNbsp", "Problems",
+                             "BatchView", "ToolButton1", "Panel2", "CharsetPanel"})
+      QVERIFY2(seen.contains(QLatin1String(name)), name);
     nameless.removeDuplicates();
     QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
   }
