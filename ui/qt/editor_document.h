@@ -62,6 +62,7 @@ class EditorDocument {
   long long Offset(TextPosition position) const;
   TextPosition PositionAt(long long offset) const;
   long long CharacterCount() const;
+
   // The text between two positions in order, lines joined by '\n'.
   QString Text(TextPosition from, TextPosition to) const;
   // Replaces the text between two positions in order by `text`, split into
