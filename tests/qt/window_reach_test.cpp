@@ -158,6 +158,7 @@ class WindowReachTest : public QObject, protected ombrix::test::WindowHarness {
       return rows;
     };
     QCOMPARE(shown(), QStringList({"B 2", "I 1", "P 3"}));
+    QCOMPARE(keep->item(2)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("P, used 3 times"));
 
     child<QAction>("SortByCountInKeep")->trigger();
     QCOMPARE(shown(), QStringList({"P 3", "B 2", "I 1"}));

@@ -144,8 +144,11 @@ QListWidgetItem* WindowAdapter::ListEntry(std::string_view text) const {
 }
 
 void WindowAdapter::ShowCount(QListWidgetItem* item, std::string_view text) const {
-  if (const std::optional<std::size_t> count = w_.form_->TagCount(text))
+  if (const std::optional<std::size_t> count = w_.form_->TagCount(text)) {
     item->setData(kTagCountRole, QVariant::fromValue<qulonglong>(*count));
+    // Drawn beside the name, so read with it too.
+    item->setData(Qt::AccessibleTextRole, MainWindow::tr("%1, used %2 times").arg(ToQt(text)).arg(*count));
+  }
 }
 
 void WindowAdapter::SetListOrder(EntryOrder order) { order_ = std::move(order); }
