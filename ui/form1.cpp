@@ -66,6 +66,9 @@ void TForm1::Click(MenuId item) {
     case MenuId::SaveMemo:
       handler = &TForm1::SaveMemoClick;
       break;
+    case MenuId::Revert1:
+      handler = &TForm1::Revert1Click;
+      break;
     case MenuId::TagsFromHTMLFile:
       handler = &TForm1::TagsFromHTMLFileClick;
       break;
@@ -112,6 +115,10 @@ TagSetup TForm1::ListSetup() const {
   TagSetup setup{window_.ListItems(TagList::Keep), window_.ListItems(TagList::Remove),
                  window_.ListItems(TagList::Empty), window_.NbspChecked()};
   setup.drop = window_.ListItems(TagList::Drop);
+  // Lists shown by count go to the passes and the setup files by name, as
+  // they always do.
+  if (sortOrder_ != SortOrder::Name)
+    for (auto* list : {&setup.keep, &setup.remove, &setup.empty, &setup.drop}) SortAsList(*list);
   // Only the tags the setup empties keep attributes; the others' names wait
   // in the window for their tag's return to the Empty list.
   for (const auto& [tag, names] : keepAttributes_)
@@ -161,7 +168,17 @@ bool TForm1::FormCloseQuery() {
     closePending_ = true;
     return false;
   }
+  // The session's end asked already, about this very text and these lists.
+  if (endAgreed_) return true;
   return CanDropDocument() && CanDropSetup();
+}
+
+bool TForm1::SessionEndQuery() {
+  endAgreed_ = false;
+  // A pass under way is stopped and the window closes after it, asking
+  // then; this end of the session waits for that.
+  endAgreed_ = FormCloseQuery();
+  return endAgreed_;
 }
 
 }  // namespace ombrix

@@ -12,6 +12,7 @@
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
 #include "conversion/in_place.h"
+#include "harvest/collect_tags.h"
 #include "setup/setup_search.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
@@ -21,6 +22,13 @@ namespace ombrix {
 // Virtual key codes FormKeyDown acts on; the toolkit layer maps its keys to them.
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF1 = 112;
+
+// How many pages the File menu offers again.
+inline constexpr std::size_t kRecentFileCount = 8;
+
+// The order the tag lists show their entries in: by name as the setup files
+// keep them, or the names the last harvest met most often first.
+enum class SortOrder { Name, Count };
 
 // The help topic of the window as a whole, shown by F1 outside the menus.
 inline constexpr int kWindowHelpContext = 100;
@@ -51,6 +59,11 @@ class TForm1 {
   // told to stop and the window closes when it returns. Otherwise unsaved
   // changes to the document or the lists are offered for saving first.
   bool FormCloseQuery();
+  // Asked when the desktop session ends (logout, shutdown): as FormCloseQuery,
+  // and a yes holds for the close that follows, which then asks nothing
+  // again unless the document or the lists changed since. False cancels
+  // the session's end.
+  bool SessionEndQuery();
 
   // Navigation, menus opening, keys, help and the web link.
   void HTML1Click();
@@ -72,6 +85,12 @@ class TForm1 {
   void FilesDropped(const std::vector<std::string>& files);
   void StripTags1Click();
   void SaveMemoClick();
+  // File -> Revert: the document again as its file on disk holds it, after
+  // a question when it holds unsaved changes.
+  void Revert1Click();
+  // One of the File menu's recent pages, opened as Open would open it; a
+  // file that is gone is taken off the list with a message.
+  void OpenRecentFile(const std::string& file);
   void Button2Click();
   void TagsFromHTMLFileClick();
   void Load1Click();
@@ -99,6 +118,12 @@ class TForm1 {
   // its name: "href 1200, title 30", the most frequent first; empty when
   // the harvest met no attribute on it.
   std::string AttributeSummary(std::string_view tag) const;
+  // How often the last "&From HTML File" met a name; nullopt for a name it
+  // did not meet, or once the lists were cleared or loaded since.
+  std::optional<std::size_t> TagCount(std::string_view tag) const;
+  // Shows every list in `order`, and keeps it for entries added later.
+  void SortListsBy(SortOrder order);
+  SortOrder ListSortOrder() const noexcept { return sortOrder_; }
 
   // The processing routines as the window runs them: each hands the core
   // the window's lists and shows the result in the window.
@@ -181,6 +206,8 @@ class TForm1 {
   // Reads `file` into the editor as the document and shows the View page.
   void OpenDocument(const std::string& file);
   void SetDocumentModified(bool modified);
+  // Puts `file` first in the File menu's recent pages.
+  void RememberRecentFile(const std::string& file);
   void SetSetupModified(bool modified);
   void UpdateCaption();
   // Before the document or the lists are replaced or dropped: when they hold
@@ -201,6 +228,8 @@ class TForm1 {
   bool commandLineFailed_ = false;
   bool documentModified_ = false;
   bool setupModified_ = false;
+  bool endAgreed_ = false;  // SessionEndQuery said yes, and nothing changed since
+  SortOrder sortOrder_ = SortOrder::Name;
   std::string documentFile_;            // the file the document was opened from or saved to
   std::string documentBreak_ = "\r\n";  // the line break the document is saved with: its file's first
   std::string setupFile_;               // the setup file last loaded or saved in this run
@@ -212,6 +241,8 @@ class TForm1 {
   // The last harvest's attribute counts: tag name in capitals to its
   // attributes, the most frequent first.
   std::map<std::string, std::vector<std::pair<std::string, std::size_t>>> harvestedAttributes_;
+  // The last harvest's name counts, by the name as the harvest took it.
+  TagCounts harvestedCounts_;
 };
 
 // The text the error display shows for an error's text: a full stop is

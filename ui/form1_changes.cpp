@@ -31,11 +31,13 @@ void TForm1::ShowDocument(std::vector<std::string> lines, std::string file, bool
 
 void TForm1::SetSetupModified(bool modified) {
   setupModified_ = modified;
+  endAgreed_ = false;
   window_.ShowSetupModified(modified);
 }
 
 void TForm1::SetDocumentModified(bool modified) {
   documentModified_ = modified;
+  endAgreed_ = false;
   // Undoing back to this text makes it unmodified again.
   if (!modified) window_.MarkDocumentSaved();
   UpdateCaption();
@@ -51,10 +53,13 @@ void TForm1::UpdateCaption() {
   }
   caption += kProgramTitle;
   window_.SetCaption(caption);
+  // Revert needs a file to go back to.
+  window_.SetMenuEnabled(MenuItem::Revert, !documentFile_.empty());
 }
 
 void TForm1::Memo1Edited() {
   const bool modified = window_.DocumentDiffersFromSaved();
+  endAgreed_ = false;
   if (modified != documentModified_) {
     documentModified_ = modified;
     UpdateCaption();

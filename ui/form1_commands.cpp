@@ -11,6 +11,7 @@
 #include "setup/tag_setup.h"
 #include "ui/file_filter.h"
 #include "ui/form1.h"
+#include "ui/program_info.h"
 
 namespace ombrix {
 
@@ -19,6 +20,8 @@ constexpr std::string_view kHtmlOpenFilter = "HTML Files|*.html;*.htm";
 constexpr std::string_view kTagOpenFilter = "Saved TAG Files|*.tag";
 constexpr std::string_view kHtmlSaveFilter = "Tag HTML File (*.html)|*.html|All files (*.*)|*.*";
 constexpr std::string_view kTagSaveFilter = "Tag Save File (*.tag)|*.tag|All files (*.*)|*.*";
+constexpr std::string_view kRevertText = "Discard the changes to %s and load it again from disk?";
+constexpr std::string_view kRecentGoneText = "%s no longer exists; it is taken off the recent files";
 
 // The break that ends the first line of a file that was just read whole;
 // CR LF, the window's own, for a file without any.
@@ -79,8 +82,36 @@ void TForm1::OpenDocument(const std::string& file) {
   ShowDocument(ReadFileLines(file), file, false);
   documentBreak_ = FirstLineBreak(file);
   ShowDocumentPanels();
+  RememberRecentFile(file);
   // Whatever page was on show, the user sees what was opened.
   HTML1Click();
+}
+
+void TForm1::Revert1Click() {
+  if (documentFile_.empty()) return;
+  const std::string file = documentFile_;
+  if (documentModified_ && window_.Ask(Format(kRevertText, ExtractFileName(file)), kProgramTitle, Buttons::YesNo,
+                                       Icon::Question) != Answer::Yes)
+    return;
+  OpenDocument(file);
+}
+
+void TForm1::RememberRecentFile(const std::string& file) {
+  std::vector<std::string> files = window_.RecentFiles();
+  std::erase(files, file);
+  files.insert(files.begin(), file);
+  if (files.size() > kRecentFileCount) files.resize(kRecentFileCount);
+  window_.SetRecentFiles(files);
+}
+
+void TForm1::OpenRecentFile(const std::string& file) {
+  if (!FileExists(file)) {
+    std::vector<std::string> files = window_.RecentFiles();
+    std::erase(files, file);
+    window_.SetRecentFiles(files);
+    throw Error(Format(kRecentGoneText, file));
+  }
+  if (CanDropDocument()) OpenDocument(file);
 }
 
 void TForm1::StripTags1Click() {
@@ -108,6 +139,7 @@ bool TForm1::SaveDocumentAs() {
   out.Commit();
   documentFile_ = file;
   SetDocumentModified(false);
+  RememberRecentFile(file);
   window_.SetStatusText(2, "FileName :" + ExtractFileName(file));
   return true;
 }
@@ -170,6 +202,7 @@ void TForm1::Clear1Click() {
 void TForm1::ClearLists() {
   for (const TagList list : kTagLists) window_.ClearList(list);
   keepAttributes_.clear();
+  harvestedCounts_.clear();
   ShowKeepAttributesOf(std::nullopt);
   SetSetupModified(false);
 }
@@ -205,9 +238,14 @@ void TForm1::StripDocument() {
   // its own output, so a stop never cuts the document. The output moves
   // into the editor: a second copy would stay held after "&New".
   std::vector<std::string> document = std::exchange(FOutputLines, {});
-  document.reserve(document.size() + (count - read));
-  for (std::size_t i = read; i < count; ++i) document.push_back(window_.DocumentLine(i));
-  ShowDocument(std::move(document), documentFile_, documentModified_ || changed);
+  // A strip that changed nothing leaves the document, and its undo, alone.
+  if (changed) {
+    document.reserve(document.size() + (count - read));
+    for (std::size_t i = read; i < count; ++i) document.push_back(window_.DocumentLine(i));
+    // The text before the strip stays with the editor for one undo.
+    window_.ShowStrippedLines(std::move(document));
+    SetDocumentModified(true);
+  }
   if (read < count) window_.SetStatusText(0, "Stopped after Line : " + std::to_string(read));
 }
 
@@ -238,8 +276,11 @@ void TForm1::CollectTags(const std::string& fileName) {
   RunPass(nullptr, [&](PassObserver& observer) {
     const FileText file(fileName);
     AttributeCounts counts;
+    TagCounts names;
     LineCounter counter(observer);
-    const std::vector<std::string> found = ombrix::CollectTags(file, lists, counter, nullptr, &counts);
+    const std::vector<std::string> found = ombrix::CollectTags(file, lists, counter, &names, &counts);
+    // Before the list shows the names: an order by count needs them.
+    harvestedCounts_ = std::move(names);
     FTagSet.Clear();
     for (const auto& name : found) FTagSet.Add(name);
     stopped = counter.StopRequested();

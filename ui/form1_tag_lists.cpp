@@ -98,4 +98,30 @@ std::string TForm1::AttributeSummary(std::string_view tag) const {
   return text;
 }
 
+std::optional<std::size_t> TForm1::TagCount(std::string_view tag) const {
+  // The harvest takes names in capitals; a setup may hold them in any case.
+  std::string upper(tag);
+  for (char& c : upper) c = AsciiUpper(c);
+  const auto it = harvestedCounts_.find(upper);
+  if (it == harvestedCounts_.end()) return std::nullopt;
+  return it->second;
+}
+
+void TForm1::SortListsBy(SortOrder order) {
+  sortOrder_ = order;
+  EntryOrder before;
+  if (order == SortOrder::Count) {
+    // The most frequent first, the names without a count after them; equal
+    // counts by name.
+    before = [this](std::string_view a, std::string_view b) {
+      const std::size_t countA = TagCount(a).value_or(0), countB = TagCount(b).value_or(0);
+      if (countA != countB) return countA > countB;
+      return CompareText(a, b) < 0;
+    };
+  }
+  window_.SetListOrder(std::move(before));
+  for (const TagList list : kTagLists) window_.SetListItems(list, window_.ListItems(list));
+  ShowKeepAttributesOf(std::nullopt);
+}
+
 }  // namespace ombrix

@@ -20,8 +20,10 @@ enum class MenuId {
   FileMenu,
   New1,
   OpenHTML1,
+  Recent1,
   StripTags1,
   SaveMemo,
+  Revert1,
   FileSeparator,
   Close1,
   SetupMenu,
@@ -69,16 +71,20 @@ struct MenuEntry {
 };
 
 // In menu-bar order; each item belongs to the nearest Top entry before it.
-inline constexpr std::array<MenuEntry, 23> kMainMenu{{
+inline constexpr std::array<MenuEntry, 25> kMainMenu{{
     {MenuId::FileMenu, MenuKind::Top, "FileMenu", QT_TRANSLATE_NOOP("MainMenu", "&File"), "", 500, kGlyphStrip},
     {MenuId::New1, MenuKind::Item, "New1", QT_TRANSLATE_NOOP("MainMenu", "&New"), QT_TRANSLATE_NOOP("MainMenu", "New "),
      500, kGlyphNew},
     {MenuId::OpenHTML1, MenuKind::Item, "OpenHTML1", QT_TRANSLATE_NOOP("MainMenu", "&Open HTML"),
      QT_TRANSLATE_NOOP("MainMenu", "Open HTML File"), 500, kGlyphOpen},
+    {MenuId::Recent1, MenuKind::Item, "Recent1", QT_TRANSLATE_NOOP("MainMenu", "Open &Recent"),
+     QT_TRANSLATE_NOOP("MainMenu", "Open a page opened or saved lately"), 500, kNoGlyph},
     {MenuId::StripTags1, MenuKind::Item, "StripTags1", QT_TRANSLATE_NOOP("MainMenu", "&Strip Tags"),
      QT_TRANSLATE_NOOP("MainMenu", "Strip Tags"), 500, kGlyphStrip},
     {MenuId::SaveMemo, MenuKind::Item, "SaveMemo", QT_TRANSLATE_NOOP("MainMenu", "Save &Memo"),
      QT_TRANSLATE_NOOP("MainMenu", "Save HTML"), 500, kGlyphSave},
+    {MenuId::Revert1, MenuKind::Item, "Revert1", QT_TRANSLATE_NOOP("MainMenu", "Re&vert"),
+     QT_TRANSLATE_NOOP("MainMenu", "Load the document again from its file"), 500, kNoGlyph},
     {MenuId::FileSeparator, MenuKind::Separator, "FileSeparator", "", "", 0, kNoGlyph},
     {MenuId::Close1, MenuKind::Item, "Close1", QT_TRANSLATE_NOOP("MainMenu", "E&xit"), "", 500, kGlyphExit},
     {MenuId::SetupMenu, MenuKind::Top, "SetupMenu", QT_TRANSLATE_NOOP("MainMenu", "&Setup"), "", 600, kNoGlyph},
@@ -136,9 +142,10 @@ inline constexpr std::array<ToolButtonEntry, 9> kToolBar{{
 // The commands that touch the document, the lists or the shared fields: a
 // pass or batch that yields to the window refuses them, and the window shows
 // them disabled meanwhile.
-inline constexpr std::array kRefusedWhileBusy{MenuId::New1,     MenuId::OpenHTML1,        MenuId::StripTags1,
-                                              MenuId::SaveMemo, MenuId::TagsFromHTMLFile, MenuId::Load1,
-                                              MenuId::Save1,    MenuId::SaveAsDefault1,   MenuId::Clear1};
+inline constexpr std::array kRefusedWhileBusy{
+    MenuId::New1,    MenuId::OpenHTML1,        MenuId::Recent1, MenuId::StripTags1, MenuId::SaveMemo,
+    MenuId::Revert1, MenuId::TagsFromHTMLFile, MenuId::Load1,   MenuId::Save1,      MenuId::SaveAsDefault1,
+    MenuId::Clear1};
 constexpr bool RefusedWhileBusy(MenuId id) {
   for (const MenuId refused : kRefusedWhileBusy)
     if (refused == id) return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ namespace ombrix {
 enum class Page { View, Setup, About, Batch };
 enum class TagList { Keep, Remove, Empty, Drop };
 inline constexpr TagList kTagLists[] = {TagList::Keep, TagList::Remove, TagList::Empty, TagList::Drop};
-enum class ToolButton { ViewHtml, SetupTags };           // the two grouped buttons
-enum class MenuItem { Save, SaveAsDefault, StripTags };  // the items whose state changes
+enum class ToolButton { ViewHtml, SetupTags };                   // the two grouped buttons
+enum class MenuItem { Save, SaveAsDefault, StripTags, Revert };  // the items whose state changes
 // The batch page's texts: Label9, Label10, and what the batch came to.
 enum class Label { FileCount, FileName, Outcome, Problems };
 enum class Buttons { YesNo, OkCancel, Ok, SaveDiscardCancel };
@@ -26,6 +27,10 @@ enum class MouseButton { Left, Right, Middle };
 
 // The state of one of the two shared file dialogs; it lives as long as the
 // window and keeps what a command set in it for the next command.
+// The order of a tag list's entries: true when the first goes before the
+// second. An empty one is the setup files' order (SortAsList, tag_set.h).
+using EntryOrder = std::function<bool(std::string_view, std::string_view)>;
+
 struct FileDialogState {
   std::string filter;
   std::string defaultExt;
@@ -43,6 +48,9 @@ class Window {
   virtual std::size_t DocumentLineCount() const = 0;
   virtual std::string DocumentLine(std::size_t index) const = 0;
   virtual void ReplaceDocumentLines(std::vector<std::string> lines) = 0;
+  // The lines a strip made of the document: the same page, shown in the
+  // same encoding. The editor's undo brings back the text before the strip.
+  virtual void ShowStrippedLines(std::vector<std::string> lines) = 0;
   // The same, with the lines shown in `encoding` (encoding_detection.h)
   // rather than the one their bytes suggest.
   virtual void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) = 0;
@@ -66,6 +74,9 @@ class Window {
   // Arms a drag of the list just pressed on: it becomes active once the
   // mouse has moved the platform's drag distance with the button held.
   virtual void BeginListDrag(TagList list) = 0;
+  // The order AddListItem and SetListItems keep from now on; the entries
+  // already there keep their places until set again.
+  virtual void SetListOrder(EntryOrder order) = 0;
   std::size_t ListCount(TagList list) const { return ListItems(list).size(); }
 
   virtual bool NbspChecked() const = 0;
@@ -109,6 +120,11 @@ class Window {
   virtual void ShowErrorDetails(std::string_view text, std::string_view details) {
     ShowError(std::string(text) + "\r\n" + std::string(details));
   }
+
+  // The pages opened or saved lately, the latest first, as the window keeps
+  // them between runs, and the File menu's list of them.
+  virtual std::vector<std::string> RecentFiles() const = 0;
+  virtual void SetRecentFiles(const std::vector<std::string>& files) = 0;
 
   // Help and the web link.
   virtual void HelpContents() = 0;

@@ -60,6 +60,53 @@ class EditorDocumentTest : public QObject {
     QCOMPARE(Bytes(document), lines);
   }
 
+  // A whole replacement is one undo below the edits made after it; undone,
+  // the text it replaced is back byte for byte and as saved as it was.
+  void aReplacementKeepsTheTextBeforeItForOneUndo() {
+    EditorDocument document;
+    const Lines page = {"<b>caf\xE9</b>", "", "\xFF<i>x</i>"};
+    document.Reset(page);
+    document.MarkSaved();
+    document.ReplaceKeepingUndo({"caf\xE9", "", "\xFFx"}, TextPosition{2, 1});
+    QVERIFY(document.Modified());
+    QCOMPARE(document.LineText(0), u"caf\u00E9"_s);  // decoded afresh, in the page's charset
+    document.Replace({0, 0}, {0, 0}, u"!"_s, true);
+    QCOMPARE(document.Undo(), (TextPosition{0, 0}));
+    QCOMPARE(Bytes(document), (Lines{"caf\xE9", "", "\xFFx"}));
+    QCOMPARE(document.Undo(), (TextPosition{2, 1}));
+    QCOMPARE(Bytes(document), page);
+    QCOMPARE(document.LineText(0), u"<b>caf\u00E9</b>"_s);
+    QVERIFY(!document.Modified());
+    QVERIFY(!document.CanUndo());
+
+    QCOMPARE(document.Redo(), (TextPosition{0, 0}));
+    QCOMPARE(Bytes(document), (Lines{"caf\xE9", "", "\xFFx"}));
+    QVERIFY(document.CanRedo());  // the typing after it
+    document.Redo();
+    QCOMPARE(document.LineText(0), u"!caf\u00E9"_s);
+
+    // An edit after the undone replacement gives up its redo; a reset its undo.
+    document.Undo();
+    document.Undo();
+    document.Replace({0, 0}, {0, 0}, u"?"_s);
+    QVERIFY(!document.CanRedo());
+    document.ReplaceKeepingUndo({"x"}, {});
+    document.Reset({"y"});
+    QVERIFY(!document.CanUndo());
+  }
+
+  // Edits beyond the history's size give up the oldest first; the text
+  // before a replacement below them goes with them.
+  void aLongHistoryGivesUpTheReplacementBelowIt() {
+    EditorDocument document;
+    document.Reset({"before"});
+    document.ReplaceKeepingUndo({"after"}, {});
+    const QString big(4 * 1024 * 1024, u'x');
+    for (int i = 0; i < 8; ++i) document.Replace({0, 0}, document.End(), big);
+    while (document.CanUndo()) document.Undo();
+    QVERIFY(Bytes(document) != Lines{"before"});
+  }
+
   void typingIsUndoneAsOneEdit() {
     EditorDocument document;
     document.Reset({"ab"});

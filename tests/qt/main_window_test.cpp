@@ -147,11 +147,11 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
 
   void menusHoldEveryItem() {
     const QList<QPair<QString, QStringList>> expected = {
-        {"&File", {"&New", "&Open HTML", "&Strip Tags", "Save &Memo", "-", "E&xit"}},
+        {"&File", {"&New", "&Open HTML", "Open &Recent", "&Strip Tags", "Save &Memo", "Re&vert", "-", "E&xit"}},
         {"&Setup", {"&From HTML File", "-", "&Load", "&Save", "Save as &Default", "&Clear"}},
         {"&View", {"&View HTML", "&Setup Tags", "&Encoding"}},
         {"&Help", {"&Contents\tF1", "&Index", "-", "&About"}}};
-    const QStringList withoutGlyph = {"Encoding1", "Index1", "About1"};
+    const QStringList withoutGlyph = {"Recent1", "Revert1", "Encoding1", "Index1", "About1"};
     const QList<QAction*> tops = window->menuBar()->actions();
     QCOMPARE(tops.size(), expected.size());
     for (qsizetype i = 0; i < tops.size(); ++i) {

@@ -137,11 +137,14 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
     QListWidget* remove = child<QListWidget>("ListBox2");
     QStringList shown;
     for (QAction* action : remove->actions())
-      shown << action->text() + QLatin1Char(' ') + action->shortcut().toString() +
-                   (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+      shown << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + QLatin1Char(' ') + action->shortcut().toString() +
+                                            (action->isEnabled() ? QString() : QStringLiteral(" (off)")) +
+                                            (action->isChecked() ? QStringLiteral(" (on)") : QString()));
     QCOMPARE(remove->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(shown, QStringList({"Move to &Keep list Ctrl+1", "Move to &Remove list Ctrl+2 (off)",
-                                 "Move to &Empty list Ctrl+3", "Move to &Drop list Ctrl+4"}));
+                                 "Move to &Empty list Ctrl+3", "Move to &Drop list Ctrl+4", "-", "Sort by &Name  (on)",
+                                 "Sort by &Count "}));
     click(remove, 0);
     remove->actions().at(2)->trigger();  // as the menu does when it is chosen
     QCOMPARE(window->Adapter().ListItems(TagList::Empty), Names{"FONT"});

@@ -1,5 +1,6 @@
 #include "support/fake_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/tag_set.h"
@@ -15,14 +16,23 @@ void FakeWindow::ClearList(TagList list) {
 // are added or deleted around it.
 void FakeWindow::AddListItem(TagList list, std::string_view text) {
   auto& items = List(list);
-  const std::size_t row = SortedInsertPosition(items, text);
+  const std::size_t row =
+      listOrder ? static_cast<std::size_t>(
+                      std::upper_bound(items.begin(), items.end(), text,
+                                       [this](std::string_view a, const std::string& b) { return listOrder(a, b); }) -
+                      items.begin())
+                : SortedInsertPosition(items, text);
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(row), std::string(text));
   auto& cur = current[Index(list)];
   if (cur && *cur >= row) ++*cur;
 }
 
 void FakeWindow::SetListItems(TagList list, std::vector<std::string> items) {
-  SortAsList(items);
+  if (listOrder) {
+    std::stable_sort(items.begin(), items.end(), listOrder);
+  } else {
+    SortAsList(items);
+  }
   List(list) = std::move(items);
   current[Index(list)].reset();
 }

@@ -46,7 +46,7 @@ class FakeWindow : public Window {
   Page page = Page::About;
   std::map<ToolButton, bool> buttonDown{{ToolButton::ViewHtml, false}, {ToolButton::SetupTags, false}};
   std::map<MenuItem, bool> menuEnabled{
-      {MenuItem::Save, true}, {MenuItem::SaveAsDefault, true}, {MenuItem::StripTags, true}};
+      {MenuItem::Save, true}, {MenuItem::SaveAsDefault, true}, {MenuItem::StripTags, true}, {MenuItem::Revert, false}};
   std::map<Label, std::string> labels{{Label::FileCount, "Files to Convert."},
                                       {Label::FileName, "Working on : "},
                                       {Label::Outcome, ""},
@@ -61,6 +61,10 @@ class FakeWindow : public Window {
   bool closed = false;
   bool setupModifiedShown = false;
   std::vector<std::string> savedDocument;  // the text as last marked saved
+  // The text before the last strip while the editor's undo can bring it back.
+  std::optional<std::vector<std::string>> beforeStrip;
+  std::vector<std::string> recentFiles;  // as the settings hold them
+  EntryOrder listOrder;                  // empty: by name
   bool terminated = false;
   std::vector<FileDialogState> openDialogsShown, saveDialogsShown;
   std::vector<TagList> dragsArmed;
@@ -74,7 +78,19 @@ class FakeWindow : public Window {
   void SetEditorVisible(bool visible) override { editorVisible = visible; }
   std::size_t DocumentLineCount() const override { return document.size(); }
   std::string DocumentLine(std::size_t index) const override { return document.at(index); }
-  void ReplaceDocumentLines(std::vector<std::string> lines) override { document = std::move(lines); }
+  void ReplaceDocumentLines(std::vector<std::string> lines) override {
+    document = std::move(lines);
+    beforeStrip.reset();
+  }
+  void ShowStrippedLines(std::vector<std::string> lines) override {
+    beforeStrip = std::move(document);
+    document = std::move(lines);
+  }
+  // The editor's undo right after a strip, as the user's Ctrl+Z gives it.
+  void UndoStrip() {
+    document = std::move(beforeStrip.value());
+    beforeStrip.reset();
+  }
   void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override {
     document = std::move(lines);
     documentEncoding = encoding;
@@ -108,6 +124,9 @@ class FakeWindow : public Window {
   }
   void Pause(int) override { ++pauses; }
   void BeginListDrag(TagList list) override { dragsArmed.push_back(list); }
+  void SetListOrder(EntryOrder order) override { listOrder = std::move(order); }
+  std::vector<std::string> RecentFiles() const override { return recentFiles; }
+  void SetRecentFiles(const std::vector<std::string>& files) override { recentFiles = files; }
   void CloseWindow() override { closed = true; }
   void Terminate() override { terminated = true; }
   void SetCaption(std::string_view text) override { caption = text; }

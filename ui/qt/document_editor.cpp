@@ -41,6 +41,12 @@ void DocumentEditor::SetLines(std::vector<std::string> lines, bool keepCharset) 
   Replaced();
 }
 
+void DocumentEditor::SetStrippedLines(std::vector<std::string> lines) {
+  ForgetLayouts();
+  document_.ReplaceKeepingUndo(std::move(lines), cursor_);
+  Replaced();
+}
+
 bool DocumentEditor::SetLinesIn(std::vector<std::string> lines, const std::string& encoding) {
   ForgetLayouts();
   const bool shown = document_.ResetIn(std::move(lines), encoding);

@@ -29,6 +29,9 @@ class DocumentEditor : public QAbstractScrollArea {
   void MarkSaved() noexcept { document_.MarkSaved(); }
   // Replaces the whole text, as opening a file does; see EditorDocument::Reset.
   void SetLines(std::vector<std::string> lines, bool keepCharset = false);
+  // Replaces the whole text by what a strip made of it; Undo brings the
+  // text before it back. See EditorDocument::ReplaceKeepingUndo.
+  void SetStrippedLines(std::vector<std::string> lines);
   // The same, shown in `encoding`; see EditorDocument::ResetIn.
   bool SetLinesIn(std::vector<std::string> lines, const std::string& encoding);
   // The whole text, lines joined by '\n'.

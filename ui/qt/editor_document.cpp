@@ -44,6 +44,7 @@ void EditorDocument::Reset(std::vector<std::string> lines, bool keepCharset) {
   undo_.clear();
   redo_.clear();
   undoBytes_ = 0;
+  whole_.reset();
   decoded_.clear();
   lengths_ = {};  // released, not only emptied
   blockStarts_ = {};
@@ -58,6 +59,30 @@ void EditorDocument::Reset(std::vector<std::string> lines, bool keepCharset) {
     }
   }
   lines_.Assign(std::move(lines));
+}
+
+void EditorDocument::ReplaceKeepingUndo(std::vector<std::string> lines, TextPosition cursor) {
+  auto whole = std::make_unique<Whole>();
+  whole->lines.Swap(lines_);
+  whole->state = State();
+  whole->longest = longest_;
+  whole->cursor = cursor;
+  // Reset drops the previous replacement's text first, so at most one
+  // earlier text is held beside the one shown.
+  Reset(std::move(lines), true);
+  whole_ = std::move(whole);
+  wholeIsRedo_ = false;
+}
+
+TextPosition EditorDocument::SwapWhole() {
+  lines_.Swap(whole_->lines);
+  std::swap(base_, whole_->state);
+  std::swap(longest_, whole_->longest);
+  decoded_.clear();
+  wholeIsRedo_ = !wholeIsRedo_;
+  // Undone, the caret goes back where it was; redone, to the start as after the strip.
+  const TextPosition cursor = wholeIsRedo_ ? whole_->cursor : TextPosition{};
+  return std::min(cursor, End());
 }
 
 bool EditorDocument::ResetIn(std::vector<std::string> lines, const std::string& encoding) {
@@ -132,6 +157,8 @@ void EditorDocument::SetLines(std::size_t first, std::size_t count, const std::v
 
 void EditorDocument::Record(Edit edit, bool continuesLast) {
   redo_.clear();
+  // An undone replacement cannot be redone past a new edit.
+  if (whole_ && wholeIsRedo_) whole_.reset();
   edit.state = nextState_++;
   // Typing goes on in the last edit, unless its text is the saved one.
   Edit* last = continuesLast && undo_.back().state != saved_ ? &undo_.back() : nullptr;
@@ -146,6 +173,8 @@ void EditorDocument::Record(Edit edit, bool continuesLast) {
     undo_.push_back(std::move(edit));
   }
   while (!undo_.empty() && undoBytes_ > kUndoBytes) {
+    // The text before a replacement lies below the edit given up: no undo reaches it now.
+    whole_.reset();
     undoBytes_ -= undo_.front().Bytes();
     base_ = undo_.front().state;
     undo_.pop_front();
@@ -153,6 +182,7 @@ void EditorDocument::Record(Edit edit, bool continuesLast) {
 }
 
 TextPosition EditorDocument::Undo() {
+  if (undo_.empty()) return whole_ && !wholeIsRedo_ ? SwapWhole() : TextPosition{};
   Edit edit = std::move(undo_.back());
   undo_.pop_back();
   undoBytes_ -= edit.Bytes();
@@ -164,6 +194,8 @@ TextPosition EditorDocument::Undo() {
 }
 
 TextPosition EditorDocument::Redo() {
+  if (whole_ && wholeIsRedo_) return SwapWhole();
+  if (redo_.empty()) return {};
   Edit edit = std::move(redo_.back());
   redo_.pop_back();
   SetLines(edit.first, edit.before.size(), edit.after);

@@ -39,6 +39,11 @@ class EditorDocument {
   // afresh unless `keepCharset`: a pass's output is the same page in the
   // same charset, even when it no longer declares it.
   void Reset(std::vector<std::string> lines, bool keepCharset = false);
+  // The whole text replaced by what a strip made of it: the same page, in
+  // the same charset. The text before it is kept whole, not copied, so that
+  // one Undo brings it back, its caret at `cursor`; the edit history starts
+  // afresh after it.
+  void ReplaceKeepingUndo(std::vector<std::string> lines, TextPosition cursor);
   // As Reset, with the lines shown in `encoding` as the user chose; false,
   // and the encoding detected, when the system cannot show that one.
   bool ResetIn(std::vector<std::string> lines, const std::string& encoding);
@@ -81,8 +86,8 @@ class EditorDocument {
   std::optional<std::pair<TextPosition, TextPosition>> Find(TextPosition from, const QString& needle, bool forward,
                                                             bool matchCase) const;
 
-  bool CanUndo() const noexcept { return !undo_.empty(); }
-  bool CanRedo() const noexcept { return !redo_.empty(); }
+  bool CanUndo() const noexcept { return !undo_.empty() || (whole_ && !wholeIsRedo_); }
+  bool CanRedo() const noexcept { return !redo_.empty() || (whole_ && wholeIsRedo_); }
   // Each returns where the cursor goes: the end of the text put back.
   TextPosition Undo();
   TextPosition Redo();
@@ -120,6 +125,19 @@ class EditorDocument {
   std::size_t longest_ = 0;
   std::deque<Edit> undo_, redo_;
   std::size_t undoBytes_ = 0;
+  // The other side of the last whole replacement: the text before it while
+  // it can be undone, the text it made once it was undone. It sits below
+  // every edit of undo_ (above every one of redo_), and trades places with
+  // the text shown, as does its state with base_.
+  struct Whole {
+    LineStore lines;
+    std::size_t state = 0;
+    std::size_t longest = 0;
+    TextPosition cursor;
+  };
+  std::unique_ptr<Whole> whole_;
+  bool wholeIsRedo_ = false;
+  TextPosition SwapWhole();
   mutable std::unordered_map<std::size_t, QString> decoded_;
 
   // Offsets: each line's decoded length, and the offsets at which blocks

@@ -26,6 +26,13 @@ class LineStore {
   std::string_view operator[](std::size_t index) const noexcept { return lines_[index].View(); }
   // Replaces `count` lines from `first` on by `lines`.
   void Replace(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
+  // Trades contents with `other` without copying a byte.
+  void Swap(LineStore& other) noexcept {
+    lines_.swap(other.lines_);
+    blocks_.swap(other.blocks_);
+  }
+  // Gives back every line and block.
+  void Clear() noexcept;
 
  private:
   // A line in a block, or owned when kOwned is set in its size.
@@ -38,7 +45,6 @@ class LineStore {
   static constexpr std::size_t kOwned = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
   static Line Own(std::string_view bytes);
   static void Release(Line& line) noexcept;
-  void Clear() noexcept;
 
   std::vector<Line> lines_;
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QStyleOption>
 #include <QTimer>
@@ -138,6 +140,20 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
 
   // Keys are seen here before the focused control gets them.
   qApp->installEventFilter(this);
+  // A logout with unsaved work asks first, and the user may call it off.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    // Without the session's leave to ask, nothing can be asked.
+    if (!manager.allowsInteraction()) return;
+    if (!AgreeToSessionEnd()) manager.cancel();
+    manager.release();
+  });
+}
+
+bool MainWindow::AgreeToSessionEnd() {
+  if (form_->FCommandLineMode) return true;
+  bool agreed = false;  // a failed save keeps the session
+  forward([&] { agreed = form_->SessionEndQuery(); });
+  return agreed;
 }
 
 MainWindow::~MainWindow() {
@@ -170,6 +186,39 @@ void MainWindow::createActions() {
     connect(action, &QAction::triggered, this, [this, id] { forward([this, id] { form_->Click(id); }); });
     menuActions_[id] = action;
   }
+  // Nothing to revert to before a file was opened or saved.
+  menuEnabled_[MenuId::Revert1] = false;
+  applyEnabled(MenuId::Revert1);
+  recentMenu_ = new QMenu(this);
+  recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+  recentMenu_->setToolTipsVisible(true);  // the file's whole path
+  menuActions_.at(MenuId::Recent1)->setMenu(recentMenu_);
+  showRecentFiles();
+}
+
+void MainWindow::showRecentFiles() {
+  // Removed later, not now: the entry chosen may be what runs this.
+  for (QAction* old : recentMenu_->actions()) {
+    recentMenu_->removeAction(old);
+    old->setParent(nullptr);  // no longer found among the menu's entries
+    old->deleteLater();
+  }
+  const QStringList files = settings_.RecentFiles();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    QString name = QFileInfo(files[i]).fileName();
+    auto* action =
+        new QAction(tr("&%1 %2").arg(i + 1).arg(name.replace(QLatin1Char('&'), QLatin1String("&&"))), recentMenu_);
+    action->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+    action->setToolTip(files[i]);
+    const std::string file = ToBytes(files[i]);
+    connect(action, &QAction::triggered, this, [this, file] {
+      const std::string chosen = file;  // the action may go while its file opens
+      forward([this, &chosen] { form_->Command([this, &chosen] { form_->OpenRecentFile(chosen); }); });
+    });
+    recentMenu_->addAction(action);
+  }
+  menuEnabled_[MenuId::Recent1] = !files.isEmpty();
+  applyEnabled(MenuId::Recent1);
 }
 
 void MainWindow::createMenus() {
@@ -333,6 +382,33 @@ void MainWindow::createTagMoves(TagList list) {
     });
     box->addAction(move);
     tagMoves_.push_back(move);
+  }
+  createSortOrders(box, QLatin1String(kTagListNames[static_cast<std::size_t>(list)]));
+}
+
+void MainWindow::createSortOrders(TagListBox* box, const QString& listName) {
+  auto* separator = new QAction(box);
+  separator->setSeparator(true);
+  box->addAction(separator);
+  const std::pair<SortOrder, QString> orders[] = {{SortOrder::Name, tr("Sort by &Name")},
+                                                  {SortOrder::Count, tr("Sort by &Count")}};
+  for (const auto& [order, text] : orders) {
+    auto* action = new QAction(text, box);
+    action->setObjectName(
+        QStringLiteral("SortBy%1In%2")
+            .arg(order == SortOrder::Name ? QLatin1String("Name") : QLatin1String("Count"), listName));
+    action->setCheckable(true);
+    action->setChecked(order == form_->ListSortOrder());
+    action->setData(true);  // enabled whenever no pass runs
+    const SortOrder chosen = order;
+    connect(action, &QAction::triggered, this, [this, chosen] {
+      forward([this, chosen] { form_->Command([this, chosen] { form_->SortListsBy(chosen); }); });
+      // Every list's menu shows the order all of them are in.
+      for (const auto& [other, itsOrder] : sortOrders_) other->setChecked(itsOrder == form_->ListSortOrder());
+    });
+    box->addAction(action);
+    tagMoves_.push_back(action);
+    sortOrders_.emplace_back(action, order);
   }
 }
 

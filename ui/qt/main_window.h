@@ -28,6 +28,7 @@ class BatchPage;
 class DocumentEditor;
 class HelpSystem;
 class SetupPage;
+class TagListBox;
 class WorkIndicator;
 
 // Form1, the program's one window. It owns the widgets and hands every event
@@ -66,6 +67,10 @@ class MainWindow : public QMainWindow {
   bool RunOpenDialog(FileDialogState& state, std::vector<std::string>& files);
   bool RunSaveDialog(FileDialogState& state, std::string& file);
 
+  // The desktop session is about to end: asks about unsaved work as a close
+  // would. False when the user cancelled, and the logout with it.
+  bool AgreeToSessionEnd();
+
  signals:
   // The program should end: the window was closed or the logic asked for
   // the end. Sent once, only after every handler under way has returned,
@@ -88,6 +93,9 @@ class MainWindow : public QMainWindow {
   void createStatusBar();
   void connectTagLists();
   void createTagMoves(TagList list);
+  void createSortOrders(TagListBox* box, const QString& listName);
+  // File -> Open Recent as the settings hold it.
+  void showRecentFiles();
   void placeOnScreen();
   void documentLinesChanged();
   void showCharset();
@@ -120,7 +128,9 @@ class MainWindow : public QMainWindow {
   std::map<MenuId, QAction*> menuActions_;
   std::map<MenuId, QAction*> toolActions_;
   std::map<MenuId, bool> menuEnabled_;  // as the logic last set it, busy or not
-  std::vector<QAction*> tagMoves_;
+  std::vector<QAction*> tagMoves_;      // the lists' own commands, moves and sort orders
+  std::vector<std::pair<QAction*, SortOrder>> sortOrders_;
+  QMenu* recentMenu_ = nullptr;
   std::vector<QMenu*> menus_;
   std::array<QAction*, 2> groupedButtons_{};  // ToolButton6, ToolButton7
   QStackedWidget* pages_ = nullptr;

@@ -3,12 +3,34 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
 
 namespace ombrix::qt {
 
+namespace {
+// Draws an entry as usual, and its count, if any, right-aligned in it.
+class CountDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QVariant count = index.data(kTagCountRole);
+    if (!count.isValid()) return;
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->save();
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    painter->drawText(option.rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                      QLocale().toString(count.toULongLong()));
+    painter->restore();
+  }
+};
+}  // namespace
+
 TagListBox::TagListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new CountDelegate(this));
   // The lists take no typing and no drops of the platform's own kind.
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);

@@ -5,6 +5,10 @@
 
 namespace ombrix::qt {
 
+// The role of an entry's count: how often the last harvest met the name.
+// The list shows it at the entry's right; an entry without it shows none.
+inline constexpr int kTagCountRole = Qt::UserRole + 1;
+
 // One of the four tag lists. It reports presses and the selection changes
 // the user makes, and carries a drag of its current entry with its own mouse
 // handling: once armed by a press, the drag becomes active when the mouse has

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "ui/qt/help_system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/setup_page.h"
+#include "ui/qt/tag_list_box.h"
 #include "ui/qt/text_codec.h"
 #include "ui/qt/work_indicator.h"
 
@@ -64,7 +66,11 @@ void ReleaseFreeMemory() {
 }  // namespace
 
 void WindowAdapter::SetEditorEnabled(bool enabled) {
+  // Closing a control moves the keyboard away from it; it comes back after
+  // the pass, so that Ctrl+Z right after a strip reaches the editor.
+  if (!enabled) editorHadFocus_ = w_.memo_->hasFocus();
   w_.memo_->setEnabled(enabled);
+  if (enabled && editorHadFocus_) w_.memo_->setFocus();
   // The strip pass closes the editor while it reads it: its progress is
   // counted against the document's lines.
   if (!enabled) w_.beginWork(MainWindow::tr("Stripping"), Qt::BusyCursor, DocumentLineCount());
@@ -87,6 +93,11 @@ void WindowAdapter::ReplaceDocumentLines(std::vector<std::string> lines) {
   // What a pass puts back is the same page, in the charset it was read in.
   const bool passOutput = w_.form_->Busy() && !lines.empty();
   w_.memo_->SetLines(std::move(lines), passOutput);
+  ReleaseFreeMemory();
+}
+
+void WindowAdapter::ShowStrippedLines(std::vector<std::string> lines) {
+  w_.memo_->SetStrippedLines(std::move(lines));
   ReleaseFreeMemory();
 }
 
@@ -113,7 +124,8 @@ void WindowAdapter::AddListItem(TagList list, std::string_view text) {
   while (low < high) {
     const int mid = low + (high - low) / 2;
     // After the entries equal to it, as SortedInsertPosition places it.
-    if (CompareText(text, ToBytes(box->item(mid)->text())) >= 0) {
+    const std::string entry = ToBytes(box->item(mid)->text());
+    if (order_ ? !order_(text, entry) : CompareText(text, entry) >= 0) {
       low = mid + 1;
     } else {
       high = mid;
@@ -127,11 +139,39 @@ QListWidgetItem* WindowAdapter::ListEntry(std::string_view text) const {
   // What the last harvest found on the tag's elements, so the user sees
   // which attributes are worth keeping.
   if (const std::string summary = w_.form_->AttributeSummary(text); !summary.empty()) item->setToolTip(ToQt(summary));
+  ShowCount(item, text);
   return item;
 }
 
+void WindowAdapter::ShowCount(QListWidgetItem* item, std::string_view text) const {
+  if (const std::optional<std::size_t> count = w_.form_->TagCount(text)) {
+    item->setData(kTagCountRole, QVariant::fromValue<qulonglong>(*count));
+    // Drawn beside the name, so read with it too.
+    item->setData(Qt::AccessibleTextRole, MainWindow::tr("%1, used %2 times").arg(ToQt(text)).arg(*count));
+  }
+}
+
+void WindowAdapter::SetListOrder(EntryOrder order) { order_ = std::move(order); }
+
+std::vector<std::string> WindowAdapter::RecentFiles() const {
+  std::vector<std::string> files;
+  for (const QString& file : w_.settings_.RecentFiles()) files.push_back(ToBytes(file));
+  return files;
+}
+
+void WindowAdapter::SetRecentFiles(const std::vector<std::string>& files) {
+  QStringList list;
+  for (const std::string& file : files) list << ToQt(file);
+  w_.settings_.SetRecentFiles(list);
+  w_.showRecentFiles();
+}
+
 void WindowAdapter::SetListItems(TagList list, std::vector<std::string> items) {
-  SortAsList(items);
+  if (order_) {
+    std::stable_sort(items.begin(), items.end(), order_);
+  } else {
+    SortAsList(items);
+  }
   QListWidget* box = w_.setup_->List(list);
   box->clear();
   // One insertion for the whole list: each entry added alone costs the
@@ -140,9 +180,12 @@ void WindowAdapter::SetListItems(TagList list, std::vector<std::string> items) {
   texts.reserve(static_cast<qsizetype>(items.size()));
   for (const std::string& text : items) texts.push_back(ToQt(text));
   box->addItems(texts);
-  for (std::size_t row = 0; row < items.size(); ++row)
+  for (std::size_t row = 0; row < items.size(); ++row) {
+    QListWidgetItem* item = box->item(static_cast<int>(row));
     if (const std::string summary = w_.form_->AttributeSummary(items[row]); !summary.empty())
-      box->item(static_cast<int>(row))->setToolTip(ToQt(summary));
+      item->setToolTip(ToQt(summary));
+    ShowCount(item, items[row]);
+  }
 }
 
 void WindowAdapter::DeleteListItem(TagList list, std::size_t index) {
@@ -238,6 +281,7 @@ void WindowAdapter::ShowSetupModified(bool modified) { w_.setup_->ShowModified(m
 void WindowAdapter::SetMenuEnabled(MenuItem item, bool enabled) {
   const MenuId id = item == MenuItem::Save            ? MenuId::Save1
                     : item == MenuItem::SaveAsDefault ? MenuId::SaveAsDefault1
+                    : item == MenuItem::Revert        ? MenuId::Revert1
                                                       : MenuId::StripTags1;
   w_.menuEnabled_[id] = enabled;
   w_.applyEnabled(id);

@@ -25,6 +25,7 @@ class WindowAdapter final : public ombrix::Window {
   std::size_t DocumentLineCount() const override;
   std::string DocumentLine(std::size_t index) const override;
   void ReplaceDocumentLines(std::vector<std::string> lines) override;
+  void ShowStrippedLines(std::vector<std::string> lines) override;
   void ReplaceDocumentLinesIn(std::vector<std::string> lines, std::string_view encoding) override;
   void MarkDocumentSaved() override;
   bool DocumentDiffersFromSaved() const override;
@@ -35,6 +36,9 @@ class WindowAdapter final : public ombrix::Window {
   void DeleteListItem(TagList list, std::size_t index) override;
   std::optional<std::size_t> ListCurrentIndex(TagList list) const override;
   void BeginListDrag(TagList list) override;
+  void SetListOrder(EntryOrder order) override;
+  std::vector<std::string> RecentFiles() const override;
+  void SetRecentFiles(const std::vector<std::string>& files) override;
   bool NbspChecked() const override;
   void SetSelectedTagText(std::string_view text) override;
   std::string SelectedTagText() const override;
@@ -67,8 +71,12 @@ class WindowAdapter final : public ombrix::Window {
  private:
   // A list entry for a tag name, with what the last harvest found on it as its tip.
   QListWidgetItem* ListEntry(std::string_view text) const;
+  // Its count as the last harvest found it, when it found the name.
+  void ShowCount(QListWidgetItem* item, std::string_view text) const;
 
   MainWindow& w_;
+  EntryOrder order_;             // empty: by name
+  bool editorHadFocus_ = false;  // when a pass closed the editor
 };
 
 }  // namespace ombrix::qt

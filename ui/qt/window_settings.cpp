@@ -6,6 +6,7 @@ namespace {
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kLastSetupFile = QStringLiteral("files/lastSetupFile");
+const QString kRecentFiles = QStringLiteral("files/recent");
 }  // namespace
 
 WindowSettings::WindowSettings()
@@ -22,5 +23,9 @@ void WindowSettings::SetLastFolder(const QString& folder) { settings_.setValue(k
 QString WindowSettings::LastSetupFile() const { return settings_.value(kLastSetupFile).toString(); }
 
 void WindowSettings::SetLastSetupFile(const QString& file) { settings_.setValue(kLastSetupFile, file); }
+
+QStringList WindowSettings::RecentFiles() const { return settings_.value(kRecentFiles).toStringList(); }
+
+void WindowSettings::SetRecentFiles(const QStringList& files) { settings_.setValue(kRecentFiles, files); }
 
 }  // namespace ombrix::qt

@@ -1,18 +1,21 @@
 // ombrix-bench-window PAGE OUT: drives the desktop window as a user would:
 // "&Open HTML" of PAGE and "&New", then "&Open HTML" again, "&Strip Tags",
-// "Save &Memo" to OUT and "&New"; prints how long each step took, the memory
+// its undo and redo by their keys, "Save &Memo" to OUT and "&New"; prints how long each step took, the memory
 // held after it and the peak so far. Run it on the offscreen platform to
 // need no display.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "setup/setup_search.h"
+#include "ui/qt/document_editor.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tools/dialog_script.h"
@@ -59,8 +62,9 @@ int main(int argc, char* argv[]) {
   window.show();
   Settle(window);
   ombrix::TForm1& form = window.Form();
-  for (const char* tag : {"FONT", "CENTER", "B", "<!--"}) window.AddListItem(ombrix::TagList::Remove, tag);
-  for (const char* tag : {"TABLE", "TR", "TD", "P", "BODY", "A"}) window.AddListItem(ombrix::TagList::Empty, tag);
+  for (const char* tag : {"FONT", "CENTER", "B", "<!--"}) window.Adapter().AddListItem(ombrix::TagList::Remove, tag);
+  for (const char* tag : {"TABLE", "TR", "TD", "P", "BODY", "A"})
+    window.Adapter().AddListItem(ombrix::TagList::Empty, tag);
   form.HTML1Click();
   std::printf("%-6s %8s %10s %10s\n", "step", "seconds", "RSS MB", "peak MB");
   std::printf("%-6s %8s %10.1f %10.1f\n", "start", "", StatusMb("VmRSS:"), StatusMb("VmHWM:"));
@@ -79,16 +83,35 @@ int main(int argc, char* argv[]) {
     form.Click(ombrix::MenuId::OpenHTML1);
   };
   step("open", open);
-  const std::size_t lines = window.DocumentLineCount();
+  const std::size_t lines = window.Adapter().DocumentLineCount();
   step("new", [&] { form.Click(ombrix::MenuId::New1); });
   step("open", open);
+  // A digest of the text, to tell whether the undo brought it back whole.
+  const auto digest = [&] {
+    std::size_t value = window.Adapter().DocumentLineCount();
+    for (std::size_t i = 0; i < window.Adapter().DocumentLineCount(); ++i)
+      value = value * 1000003u ^ std::hash<std::string>()(window.Adapter().DocumentLine(i));
+    return value;
+  };
+  const std::size_t opened = digest();
   step("strip", [&] { form.Click(ombrix::MenuId::StripTags1); });
+  // The keys as the editor gets them from the user.
+  const auto key = [&](QKeySequence::StandardKey which) {
+    auto* memo = window.findChild<ombrix::qt::DocumentEditor*>(QStringLiteral("Memo1"));
+    const QKeyCombination combination = QKeySequence::keyBindings(which).front()[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(memo, &press);
+  };
+  step("undo", [&] { key(QKeySequence::Undo); });
+  const bool undone = digest() == opened;
+  step("redo", [&] { key(QKeySequence::Redo); });
   step("save", [&] {
     QFile::remove(out);  // a file there would be a question to answer first
     ombrix::qt::AnswerNextFileDialog(&window, {out});
     form.Click(ombrix::MenuId::SaveMemo);
   });
   step("new", [&] { form.Click(ombrix::MenuId::New1); });
-  std::printf("lines read %zu, written file %lld bytes\n", lines, static_cast<long long>(QFileInfo(out).size()));
-  return lines > 0 && QFileInfo(out).size() > 0 ? 0 : 1;
+  std::printf("lines read %zu, written file %lld bytes, strip undone %s\n", lines,
+              static_cast<long long>(QFileInfo(out).size()), undone ? "yes" : "no");
+  return lines > 0 && QFileInfo(out).size() > 0 && undone ? 0 : 1;
 }
