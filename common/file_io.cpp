@@ -115,24 +115,16 @@ bool ReadFacts(int dirfd, const char* path, int flags, FileFacts& facts, unsigne
   return true;
 }
 
-// Who this process is, asked once: it does not change identity.
-uid_t Self() {
-  static const uid_t self = ::geteuid();
-  return self;
-}
-gid_t SelfGroup() {
-  static const gid_t group = ::getegid();
-  return group;
-}
+// Who this process is, asked each time (a few cheap calls per file): a
+// program that drops its privileges after it starts changes identity.
+uid_t Self() { return ::geteuid(); }
+gid_t SelfGroup() { return ::getegid(); }
 
 bool InMyGroups(gid_t gid) {
   if (gid == SelfGroup()) return true;
-  static const std::vector<gid_t> groups = [] {
-    std::vector<gid_t> list(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-    const int n = ::getgroups(static_cast<int>(list.size()), list.data());
-    list.resize(static_cast<std::size_t>(std::max(n, 0)));
-    return list;
-  }();
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  groups.resize(static_cast<std::size_t>(std::max(n, 0)));
   return std::find(groups.begin(), groups.end(), gid) != groups.end();
 }
 

@@ -36,7 +36,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-configure "$BUILD"
+# The test command's build is used as it is configured; only a fresh tree
+# is configured here.
+[[ -f $BUILD/CMakeCache.txt ]] || configure "$BUILD"
 cmake --build "$BUILD" --target ombrix-strip -j "$JOBS" >/dev/null
 tool="$BUILD/ombrix-strip"
 setup="$ROOT/examples/legacy.tag"

@@ -152,8 +152,10 @@ void TForm1::ConvertBatch(const std::vector<std::string>& files) {
       window_.SetLabelText(Label::FileName, shownName);
       showCount();
     }
-    if (finished) break;
+    // Events are seen after every update, the last one included, so a stop
+    // or close that comes as the batch ends is never missed.
     window_.ProcessEvents();
+    if (finished) break;
     if (!FRunning || ClosePending()) mailbox.Stop();
   }
   batch.join();

@@ -19,8 +19,8 @@ namespace ombrix {
 namespace {
 
 constexpr int kPages = 2000;
-constexpr const char* kOld = "<b>old</b>\n";
-constexpr const char* kNew = "old\n";
+constexpr const char* kOldPage = "<b>old</b>\n";
+constexpr const char* kNewPage = "old\n";
 
 class StripSignals : public test::TempDirTest {
  protected:
@@ -53,7 +53,7 @@ class StripSignals : public test::TempDirTest {
   void Fresh(int pages) {
     std::filesystem::remove_all(dir_ / "site");
     std::filesystem::create_directory(dir_ / "site");
-    for (int i = 0; i < pages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOld);
+    for (int i = 0; i < pages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOldPage);
   }
 
   // How many pages are converted; fails on a page or backup that is not whole.
@@ -64,12 +64,12 @@ class StripSignals : public test::TempDirTest {
       EXPECT_NE(name.rfind(".ombrix-", 0), 0u) << "left behind: " << name;
       const std::string text = ReadBytes("site/" + name);
       if (name.ends_with(".~tml")) {
-        EXPECT_EQ(text, kOld) << name;
-      } else if (text == kNew) {
+        EXPECT_EQ(text, kOldPage) << name;
+      } else if (text == kNewPage) {
         ++converted;
         EXPECT_TRUE(Exists("site/" + name.substr(0, name.size() - 5) + ".~tml")) << name;
       } else {
-        EXPECT_EQ(text, kOld) << name;
+        EXPECT_EQ(text, kOldPage) << name;
       }
     }
     return converted;
@@ -142,7 +142,7 @@ TEST_F(StripSignals, AClosedPipeOrASizeLimitLeavesNoHelperFile) {
     std::filesystem::remove_all(dir_ / "site");
     std::filesystem::create_directory(dir_ / "site");
     WriteBytes("site/big.html", big);
-    for (int i = 0; i < kPages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOld);
+    for (int i = 0; i < kPages; ++i) WriteBytes("site/p" + std::to_string(i) + ".html", kOldPage);
     const std::string command = "cd '" + dir_.string() + "' && " + row.command;
     const int status = std::system(("bash -c \"" + command + "\"").c_str());
     EXPECT_NE(status, 0);
@@ -153,7 +153,7 @@ TEST_F(StripSignals, AClosedPipeOrASizeLimitLeavesNoHelperFile) {
       if (name == "big.html" || name == "big.~tml") {
         EXPECT_TRUE(text == big || (name == "big.html" && text.size() < big.size())) << name;
       } else {
-        EXPECT_TRUE(text == kOld || text == kNew) << name;
+        EXPECT_TRUE(text == kOldPage || text == kNewPage) << name;
       }
     }
   }

@@ -12,7 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines SplitLines(const std::string& text) {
+Lines PageLines(const std::string& text) {
   Lines lines;
   std::size_t from = 0;
   while (from < text.size()) {
@@ -66,7 +66,7 @@ TEST(StripFixedPoint, ASecondStripOfARealPageChangesNothing) {
                              MakeSetup({"TD", "TR", "P", "<!--"}, {"FONT", "A", "TABLE"}, true),
                              MakeSetup({}, {"FONT", "CENTER", "B", "I", "TD", "TABLE", "A", "P"}, false)};
   for (const auto& page : pages) {
-    const Lines document = SplitLines(page);
+    const Lines document = PageLines(page);
     for (const auto& setup : setups) {
       const Lines once = Strip(setup, document);
       ASSERT_EQ(Strip(setup, once), once) << testing::PrintToString(setup.remove) << " "
