@@ -68,7 +68,8 @@ void HarvestPass::ClearRawTag() {
   if (attributes_) {
     attr_ = Attr::Name;
     key_.clear();
-    tagAttributes_.clear();
+    keyCount_ = 0;
+    if (!tagAttributes_.empty()) tagAttributes_.clear();
     first_ = true;
   }
 }
@@ -152,7 +153,7 @@ void HarvestPass::FeedAttribute(char c) {
       return;
     case Attr::Key:
       if (space || c == '/' || c == '>' || c == '=') {
-        ++tagAttributes_[key_];
+        EndKey();
         attr_ = space ? Attr::AfterKey : c == '=' ? Attr::AfterEq : Attr::Between;
       } else if (key_.size() < kNameLimit) {
         key_.push_back(AsciiLower(c));
@@ -188,7 +189,27 @@ void HarvestPass::FeedAttribute(char c) {
 // At the ">": the tag's name is now known.
 void HarvestPass::CountAttributes() {
   if (TagName.empty()) return;
-  for (const auto& [key, n] : tagAttributes_) (*attributes_)[TagName + '\t' + key] += n;
+  auto add = [this](const std::string& key, std::size_t n) {
+    scratch_.assign(TagName);
+    scratch_ += '\t';
+    scratch_ += key;
+    (*attributes_)[scratch_] += n;
+  };
+  for (std::size_t k = 0; k < keyCount_; ++k) add(keys_[k], 1);
+  for (const auto& [key, n] : tagAttributes_) add(key, n);
+}
+
+// The first keys of a tag wait in a list; a tag with many more adds them
+// up by name, so that its memory stays bounded.
+void HarvestPass::EndKey() {
+  if (keyCount_ < keys_.size()) {
+    keys_[keyCount_++].assign(key_);
+  } else if (keys_.size() < 64) {
+    keys_.push_back(key_);
+    ++keyCount_;
+  } else {
+    ++tagAttributes_[key_];
+  }
 }
 
 void HarvestPass::Collect(std::string_view name) {
@@ -359,6 +380,30 @@ void HarvestPass::Learn(const QuickTag& tag, Known& known) {
   known = {{tag.w[0], tag.w[1]}, tag.len, counts_ ? &(*counts_)[std::string(name)] : nullptr};
 }
 
+// A tag QuickName reads at p, when attributes are counted: its name
+// taken, its attributes to come.
+bool HarvestPass::QuickOpen(const char*& p, const char* end) {
+  QuickTag tag;
+  if (end - p < 18 || !QuickName(p, tag)) return false;
+  lineStart_ = false;
+  skipOpen_ = false;
+  InTag = true;
+  ClearRawTag();
+  TagName.assign(tag.Name());
+  // A tab in the name ends its first word for the attributes.
+  for (const char* c = p + 1; c < tag.end; ++c) FeedAttribute(*c);
+  if (tag.open) {
+    name_ = TagName;
+    lead_ = -1;
+    lastSpace_ = true;
+  } else {
+    CloseTag();
+    lastSpace_ = false;
+  }
+  p = tag.end;
+  return true;
+}
+
 // Outside a tag, or in a named one, every "<" opens a tag, whatever came
 // between: the common tags go by one after the other, and whether the
 // last is still open (no ">" after its name) is asked only where it
@@ -428,11 +473,39 @@ const char* HarvestPass::Scan(const char* lo, const char* p, const char* end, bo
       if (attributes_) {
         p = FindTagStart(p, end);
         lineStart_ = false;
+        if (p != end && QuickOpen(p, end)) continue;
       } else {
         p = QuickRun(p, end);
       }
       if (p == end) return end;
       if (!attributes_ && OpenNamed(p, end)) continue;
+    } else if (!InComment && !TagName.empty()) {
+      // A named tag whose attributes are read: its bytes go to them as the
+      // preparation would give them, where only runs of spaces differ, and
+      // those read as one space.
+      if (lineStart_) FeedAttribute(' ');
+      lineStart_ = false;
+      const char* q = p;
+      for (; q < end; ++q) {
+        const char c = *q;
+        if (c == '<' || c == '>') break;
+        if (c == '-') {
+          if (end - q < 3 && !last) break;
+          if (end - q >= 3 && q[1] == '-' && q[2] == '>') FeedAttribute(' ');
+        }
+        FeedAttribute(c == '\n' || c == '\r' ? ' ' : c);
+      }
+      AddToName(p, q);
+      if (q == end) return end;
+      p = q;
+      if (*q == '-') return q;  // a "-->" may be cut
+      if (*q == '>') {
+        Put('>');
+        lastSpace_ = false;
+        ++p;
+        continue;
+      }
+      if (QuickOpen(p, end)) continue;
     } else if (!InTag) {
       // In a comment: nothing happens before a "-->" that is no part of a
       // "<!--" ("<!-->" and "<!--->" do not end one).

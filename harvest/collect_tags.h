@@ -82,6 +82,7 @@ class HarvestPass {
   bool QuickName(const char* p, QuickTag& tag);
   [[gnu::noinline]] void Learn(const QuickTag& tag, Known& known);
   const char* QuickRun(const char* p, const char* end);
+  bool QuickOpen(const char*& p, const char* end);
   void TakeName();
   void Collect(std::string_view name);
   void ClearRawTag();
@@ -99,6 +100,7 @@ class HarvestPass {
   const char* SlowSteps(const char* p, const char* end, bool last, bool& starved);
   void FeedAttribute(char c);
   void CountAttributes();
+  void EndKey();
 
   std::string name_;        // PendingName()
   int lead_ = 0;            // how many characters collected are "<--"'s first; -1: none
@@ -113,7 +115,10 @@ class HarvestPass {
   char quote_ = 0;
   bool first_ = true;  // no character of the open tag seen yet
   std::string key_;
+  std::vector<std::string> keys_;  // the first keys, keyCount_ of them
+  std::size_t keyCount_ = 0;
   std::unordered_map<std::string, std::size_t> tagAttributes_;
+  std::string scratch_;
 
   TagSet found_;
   TagCounts* counts_;
