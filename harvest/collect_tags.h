@@ -67,7 +67,6 @@ class HarvestPass {
   // One prepared character, as the scan takes it: its "<" opening aside,
   // what the tag collects, the name it takes and the tag's end.
   void Put(char c);
-  void PutSpace();
   // A "<" that opens: a comment when `comment`, else a tag.
   void Open(bool comment);
   bool OpenNamed(const char*& p, const char* end);
