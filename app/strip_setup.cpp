@@ -83,12 +83,8 @@ void Harvest(const Options& opt, TagSetup& setup, Reporter& report) {
     // Read as it comes, so memory stays bounded; the text ends at its first NUL.
     std::optional<InputFile> in;
     if (file != kStandardInput) in.emplace(file);
-    LineReader reader(in ? in->Source() : DescriptorSource(STDIN_FILENO, Format(kCannotOpenFile, "standard input")),
-                      true);
-    reader.SplitLongLines(kLongLinePiece);
-    PassObserver quiet;
-    names =
-        CollectTags(reader, TagSetup{}, quiet, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
+    names = HarvestStream(in ? in->Source() : DescriptorSource(STDIN_FILENO, Format(kCannotOpenFile, "standard input")),
+                          TagSetup{}, opt.count ? &counts : nullptr, opt.attributes ? &attributes : nullptr);
   } catch (const std::exception& e) {
     report.FileFailed(file, e);
     throw Reported{};

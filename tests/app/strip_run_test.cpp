@@ -336,13 +336,9 @@ TEST_F(StripToolFiles, RunningOutOfMemoryIsAnErrorNotAnAbort) {
     WriteBytes(name, "");
     std::filesystem::resize_file(dir_ / name, 300 << 20);
   }
-  // The harvest reads up to the first NUL, and a line as long as the limit
-  // only when nothing in it lets the reader cut it.
-  WriteBytes("line.html", std::string(160 << 20, 'x'));
   const std::pair<std::string, std::string> cases[] = {
       {"--no-setup big.html", "big.html"},
       {"--no-setup -i big.html", "big.html"},
-      {"--no-setup --harvest=line.html", "line.html"},
       {"-s big.tag --save-setup=-", "big.tag"},
   };
   for (const auto& [args, file] : cases) {
@@ -352,8 +348,16 @@ TEST_F(StripToolFiles, RunningOutOfMemoryIsAnErrorNotAnAbort) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args << ": status " << status;
     EXPECT_EQ(ReadBytes("err.txt"), "ombrix-strip: " + file + ": out of memory\n") << args;
   }
+  // The harvest holds no line: one longer than the limit, with nothing in
+  // it to cut it at, is harvested.
+  WriteBytes("line.html", std::string(160 << 20, 'x') + "<p>");
+  const std::string harvest = "cd '" + dir_.string() +
+                              "' && ulimit -v 150000 && '" OMBRIX_STRIP_EXE
+                              "' --no-setup --harvest=line.html >out.txt 2>err.txt";
+  EXPECT_EQ(std::system(harvest.c_str()), 0);
+  EXPECT_EQ(ReadBytes("out.txt"), "P\n");
   EXPECT_EQ(std::filesystem::file_size(dir_ / "big.html"), 300u << 20);
-  EXPECT_EQ(Names(), (std::set<std::string>{"big.html", "big.tag", "line.html", "err.txt"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"big.html", "big.tag", "line.html", "out.txt", "err.txt"}));
 }
 
 TEST_F(StripToolFiles, VerboseReportsEveryFileAndQuietOnlyErrors) {

@@ -8,9 +8,9 @@
 
 #include "common/document_lines.h"
 #include "common/error.h"
-#include "engine/line_preparation.h"
 #include "support/recording_observer.h"
 #include "support/reference_harvest.h"
+#include "support/reference_strip.h"
 #include "support/temp_dir.h"
 
 namespace ombrix {
@@ -130,42 +130,104 @@ TEST_F(CollectTagsTest, UnreadableFileFailsBeforeAnyReport) {
   EXPECT_TRUE(observer.linesDone.empty());
 }
 
+// The pass over raw lines against the plain scan over the lines the
+// reference preparation gives: the same state after every line, and in the
+// end the same names, counts and attributes.
 TEST(HarvestPass, AgreesWithThePlainScanOnRandomLines) {
   std::mt19937 random(11);
-  const std::string alphabet = "<<>>!--  abB/\tx";
-  for (int doc = 0; doc < 2000; ++doc) {
-    HarvestPass pass;
+  const std::string alphabet = "<<>>!--  abB/\tx=\"'";
+  for (int doc = 0; doc < 3000; ++doc) {
+    TagCounts counts;
+    AttributeCounts attributes;
+    HarvestPass pass({}, &counts, &attributes);
     test::PlainHarvestScan plain;
     for (int n = 0; n < 8; ++n) {
       std::string line(random() % 30, ' ');
       for (char& c : line) c = alphabet[random() % alphabet.size()];
       pass.CollectTagsFromLine(line);
-      plain.Line(line);
-      ASSERT_EQ(std::tie(pass.InTag, pass.InComment, pass.TagName, pass.RawTag),
-                std::tie(plain.inTag, plain.inComment, plain.tagName, plain.rawTag))
+      plain.Line(test::ReferencePrepareLine(line));
+      ASSERT_EQ(std::make_tuple(pass.InTag, pass.InComment, pass.TagName, pass.PendingName()),
+                std::make_tuple(plain.inTag, plain.inComment, plain.tagName, plain.PendingName()))
           << ::testing::PrintToString(line);
     }
     EXPECT_EQ(pass.Found().Names(), plain.names.Names());
+    EXPECT_EQ(counts, plain.counts);
+    EXPECT_EQ(attributes, plain.attributes);
   }
 }
 
-// A reader that cuts long lines into pieces, and the pass over the pieces,
-// find what the pass over the whole lines finds.
-TEST(HarvestPass, LinesInPiecesHarvestAsWholeLines) {
+// Harvests `text` by the blocks of `read`, counting.
+struct Streamed {
+  Names names;
+  TagCounts counts;
+  AttributeCounts attributes;
+};
+Streamed HarvestInReads(const std::string& text, std::vector<std::size_t> cuts) {
+  cuts.push_back(text.size());
+  Streamed got;
+  std::size_t pos = 0, next = 0;
+  got.names = HarvestStream(
+      [&](char* buf, std::size_t cap) {
+        // Each read stops at the next cut, or gives a few bytes.
+        while (next < cuts.size() && cuts[next] <= pos) ++next;
+        const std::size_t n = std::min({cap, cuts[next] - pos, text.size() - pos});
+        std::memcpy(buf, text.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      TagSetup{}, &got.counts, &got.attributes);
+  return got;
+}
+
+// The whole text by the plain scan, over its lines up to a NUL.
+test::PlainHarvestScan PlainOver(const std::string& text) {
+  test::PlainHarvestScan plain;
+  for (const auto& line : SplitLines(text, true)) plain.Line(test::ReferencePrepareLine(line));
+  return plain;
+}
+
+void ExpectLikePlain(const Streamed& got, const test::PlainHarvestScan& plain) {
+  EXPECT_EQ(got.names, plain.names.Names());
+  EXPECT_EQ(got.counts, plain.counts);
+  EXPECT_EQ(got.attributes, plain.attributes);
+}
+
+// Lines cut into pieces by a reader, and text read in blocks cut anywhere
+// (inside a name, a "<!--", a "-->", a CR LF, a run of spaces), find what the
+// plain scan over whole lines finds.
+TEST(HarvestPass, TextCutAnywhereHarvestsAsWholeLines) {
   std::mt19937 random(13);
-  const std::string bits[] = {"<",       ">",  "</",   "<!--", "-->", "  ", " ", "a",  "b",    "<b>",
-                              "<i x=1>", "<p", "</p>", "><",   ">a",  "-",  "!", "\n", "\r\n", "<a href=u t=v>",
-                              "\0"s};
+  const std::string bits[] = {"<",
+                              ">",
+                              "</",
+                              "<!--",
+                              "-->",
+                              "  ",
+                              " ",
+                              "a",
+                              "b",
+                              "<b>",
+                              "<i x=1>",
+                              "<p",
+                              "</p>",
+                              "><",
+                              ">a",
+                              "-",
+                              "!",
+                              "\n",
+                              "\r\n",
+                              "<a href=u t=v>",
+                              "\r",
+                              "\0"s,
+                              "<tablE class='x y' >",
+                              "<!-->",
+                              "<<--"};
   for (int doc = 0; doc < 600; ++doc) {
     std::string text;
     for (int k = random() % 60; k > 0; --k) text += bits[random() % std::size(bits)];
-    TagCounts wantCounts;
-    AttributeCounts wantAttributes;
-    HarvestPass whole({}, &wantCounts, &wantAttributes);
-    std::string scratch;
-    for (const auto& line : SplitLines(text, true)) whole.CollectTagsFromLine(PrepareLine(line, scratch));
+    const test::PlainHarvestScan plain = PlainOver(text);
+    SCOPED_TRACE(testing::PrintToString(text));
     for (const std::size_t limit : {1, 3, 16}) {
-      SCOPED_TRACE(testing::PrintToString(text) + " in pieces of " + std::to_string(limit));
       LineReader reader(
           [&text, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
             const std::size_t n = std::min({cap, std::size_t{7}, text.size() - pos});
@@ -175,26 +237,65 @@ TEST(HarvestPass, LinesInPiecesHarvestAsWholeLines) {
           },
           true, 16);
       reader.SplitLongLines(limit);
-      TagCounts counts;
-      AttributeCounts attributes;
+      Streamed got;
       PassObserver quiet;
-      EXPECT_EQ(CollectTags(reader, TagSetup{}, quiet, &counts, &attributes), whole.Found().Names());
-      EXPECT_EQ(counts, wantCounts);
-      EXPECT_EQ(attributes, wantAttributes);
+      got.names = CollectTags(reader, TagSetup{}, quiet, &got.counts, &got.attributes);
+      ExpectLikePlain(got, plain);
     }
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = random() % 5; at < text.size(); at += 1 + random() % 5) cuts.push_back(at);
+    ExpectLikePlain(HarvestInReads(text, cuts), plain);
   }
+}
+
+// Every place a read can end, in and around each of the markers.
+TEST(HarvestPass, AReadMayEndAtAnyByte) {
+  const std::string text =
+      "<html>\r\n<TABLE  class=x\r\n  width=1><!-- a <b> --><tr><td\r\n>x</td><br/><a\rhref=y>"
+      "<!---->z<!-->q-->\n<p <!-- c -->d><<--<  x>\r\n<custom-tag a=b>< >";
+  const test::PlainHarvestScan plain = PlainOver(text);
+  ASSERT_FALSE(plain.attributes.empty());
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    ExpectLikePlain(HarvestInReads(text, {cut}), plain);
+  }
+}
+
+// A start tag whose attributes run over many lines, each of them long:
+// named once, its attributes counted, and nothing of its text kept but
+// what a name needs.
+TEST(HarvestPass, ATagOverManyLongLinesIsNamedOnceAndCounted) {
+  std::string text = "<p class=x\n";
+  for (int k = 0; k < 3000; ++k) text += std::string(200, 'a' + k % 3) + " v='1 2'\n";
+  text += ">text</p><P>";
+  const test::PlainHarvestScan plain = PlainOver(text);
+  const Streamed got = HarvestInReads(text, {});
+  ExpectLikePlain(got, plain);
+  EXPECT_EQ(got.counts, (TagCounts{{"P", 3}}));
+  EXPECT_EQ(got.attributes.at("P\t" + std::string(200, 'a')), 1000u);
+  EXPECT_EQ(got.attributes.at("P\tv"), 3000u);
+}
+
+// The one place the harvest bounds what it keeps: a name that would be
+// longer than the limit is cut there.
+TEST(HarvestPass, ANameIsCutAtTheLimit) {
+  const std::size_t limit = HarvestPass::kNameLimit;
+  const std::string longName(limit + 100, 'x');
+  // The second tag takes its name again in the comment, from all it holds.
+  const Streamed got = HarvestInReads("<" + longName + ">\n<a " + longName + " <!-- -->>", {});
+  EXPECT_EQ(got.names, (Names{"<!--", "A", "A" + std::string(limit - 1, 'X'), std::string(limit, 'X')}));
 }
 
 TEST(HarvestPass, CarriesTheOpenTagFromLineToLine) {
   HarvestPass pass;
-  pass.CollectTagsFromLine("<a href");
+  pass.CollectTagsFromLine("<a  href");
   EXPECT_TRUE(pass.InTag);
   EXPECT_EQ(pass.TagName, "A");
-  EXPECT_EQ(pass.RawTag, "a href");
+  EXPECT_EQ(pass.PendingName(), "AHREF");
   pass.CollectTagsFromLine("=x><!-- c");
   EXPECT_FALSE(pass.InTag);
   EXPECT_TRUE(pass.InComment);
-  EXPECT_EQ(pass.RawTag, "");
+  EXPECT_EQ(pass.PendingName(), "");
 }
 
 }  // namespace
