@@ -22,7 +22,8 @@ build_and_test() {  # build_and_test NAME DIR [ctest options...]: builds DIR and
 }
 
 echo "== main build"
-if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DOMBRIX_TEST_DEBUG_INFO=OFF; then
+if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DOMBRIX_TEST_DEBUG_INFO=OFF \
+  -DOMBRIX_UNITY_TESTS=ON; then
   if build_and_test "main build" "$BUILD"; then
     echo "== packages"
     "$ROOT/scripts/check-packages.sh" || failed+=("packages")
