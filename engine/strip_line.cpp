@@ -391,36 +391,32 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn) {
-  if (special_ && (goesOn || !joined_.empty())) {
-    joined_.append(line);
-    if (goesOn) return;
-    line = joined_;
-  }
   const bool lineStart = !midLine_;
-  midLine_ = goesOn && !special_;
+  midLine_ = goesOn;
   if (lineStart) ++lines_;
-  // The rarer paths read prepared text, so with them in use the whole line
-  // is prepared first; without them the scan prepares as it goes.
+  // The rarer paths read prepared text, so with them in use the line or
+  // piece is prepared first; without them the scan prepares as it goes. A
+  // piece ends at a ">" followed by a "<" or an alphanumeric, where no
+  // marker of the preparation can be cut, so preparing pieces gives the
+  // prepared line in pieces.
   if (special_) line = PrepareLine(line, prepared_);
   const std::size_t len = line.size();
-  if (len == 0) {
-    joined_.clear();
-    return;
-  }
+  if (len == 0) return;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   char* const start = pending.Room(Room(len));
   char* const end = start + pending.View().size();
+  // An "&nbsp;" may span the pieces of a line, never two lines.
+  char* const nbspFrom = lineStart ? end : start + nbspFrom_;
   if (special_) {
-    PassWriter<false> out{end, start, end, removeNbsp};
+    PassWriter<false> out{end, start, nbspFrom, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
-    joined_.clear();
+    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
   } else {
-    // An "&nbsp;" may span the pieces of a line, never two lines.
-    PassWriter<true> out{end, start, lineStart ? end : start + nbspFrom_, removeNbsp};
+    PassWriter<true> out{end, start, nbspFrom, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
     nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
