@@ -32,6 +32,11 @@ class ScalarBlock64 {
     for (std::size_t k = 0; k < kSize; ++k) bits |= static_cast<std::uint64_t>(b_[k] == c) << k;
     return bits;
   }
+  // The bytes equal to any of `cs`.
+  template <typename... C>
+  std::uint64_t EqAny(C... cs) const noexcept {
+    return (Eq(cs) | ...);
+  }
   // The bytes below c, taken as unsigned: Below(' ') finds the controls.
   std::uint64_t Below(unsigned char c) const noexcept {
     std::uint64_t bits = 0;
@@ -56,6 +61,12 @@ class Block64 {
     const __m128i x = _mm_set1_epi8(c);
     return Gather(_mm_cmpeq_epi8(v_[0], x), _mm_cmpeq_epi8(v_[1], x), _mm_cmpeq_epi8(v_[2], x),
                   _mm_cmpeq_epi8(v_[3], x));
+  }
+  template <typename... C>
+  std::uint64_t EqAny(C... cs) const noexcept {
+    // The comparisons are joined before their bits are gathered.
+    const auto any = [&](__m128i v) { return (_mm_cmpeq_epi8(v, _mm_set1_epi8(cs)) | ...); };
+    return Gather(any(v_[0]), any(v_[1]), any(v_[2]), any(v_[3]));
   }
   std::uint64_t Below(unsigned char c) const noexcept {
     // Unsigned a < c is min(a, c - 1) == a, for c > 0.
