@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_blocks.h"
 #include "common/byte_scan.h"
 
 namespace ombrix {
@@ -20,21 +21,8 @@ struct BreakBits {
   std::uint64_t lf = 0, cr = 0;
 };
 inline BreakBits FindBreaks64(const char* w) noexcept {
-  BreakBits bits;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  for (std::size_t k = 0; k < 64; k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
-    bits.lf |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))) << k;
-    bits.cr |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr)))) << k;
-  }
-#else
-  for (std::size_t k = 0; k < 64; ++k) {
-    bits.lf |= static_cast<std::uint64_t>(w[k] == '\n') << k;
-    bits.cr |= static_cast<std::uint64_t>(w[k] == '\r') << k;
-  }
-#endif
-  return bits;
+  const Block64 block(w);
+  return {block.Eq('\n'), block.Eq('\r')};
 }
 
 // Gives the next document line, or false at the end; the line stays valid

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/byte_blocks.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
 
@@ -289,28 +290,53 @@ template <typename Out>
   return len + 1;
 }
 
-// Copies the plain text from i up to the next byte that needs a look, block
-// by block: a "<", CR, LF, ";" and the first of two spaces, of a space and a
-// ">" or, while preparing, of two dashes. Returns that byte's
-// position, or len.
+// The bytes CopyText stops at in the 64 from `from`, bit k for from + k,
+// classified once for every stop the scan makes among them.
+struct TextStops {
+  std::size_t from = 0, to = 0;  // none classified while to is 0
+  std::uint64_t bits = 0;
+
+  // Reads 65 bytes from p + at.
+  template <bool kPrepares>
+  void Classify(const char* p, std::size_t at) noexcept {
+    const char* b = p + at;
+    const Block64 block(b);
+    constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+    // The bits of the bytes whose next byte is c: the block's shifted down,
+    // and the byte after the block.
+    const auto before = [&](std::uint64_t mask, char c) { return (mask >> 1) | (b[Block64::kSize] == c ? kLast : 0); };
+    const std::uint64_t space = block.Eq(' ');
+    std::uint64_t stops = block.EqAny('<', '\r', '\n', ';') | (space & before(block.Eq('>'), '>'));
+    if constexpr (kPrepares) {
+      const std::uint64_t dash = block.Eq('-');
+      stops |= (space & before(space, ' ')) | (dash & before(dash, '-'));
+    }
+    from = at;
+    to = at + Block64::kSize;
+    bits = stops;
+  }
+};
+
+// Copies the plain text from i up to the next byte that needs a look: a
+// "<", CR, LF, ";" and the first of two spaces, of a space and a ">" or,
+// while preparing, of two dashes. Returns that byte's position, or len.
+// The line must have a block and a byte readable past len.
 template <typename Out>
-[[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out) {
+[[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out,
+                                                   TextStops& stops) {
   std::size_t k = i;
   for (;;) {
-    const ByteBlock block(p + k);
-    block.Store(out.w + (k - i));
-    const ByteBlock next(p + k + 1);
-    const ByteMask space = block.Eq(' ');
-    ByteMask stops = block.Eq('<') | block.Eq('\r') | block.Eq('\n') | block.Eq(';') | (space & next.Eq('>'));
-    if constexpr (Out::kPrepares) stops = stops | (block.Eq(next) & (space | block.Eq('-')));
-    if (const std::uint32_t bits = stops.Bits()) {
+    if (k >= stops.to) stops.Classify<Out::kPrepares>(p, k);
+    if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
       k += static_cast<std::size_t>(std::countr_zero(bits));
       break;
     }
-    k += ByteBlock::kSize;
+    k = stops.to;
     if (k >= len) break;
   }
   k = std::min(k, len);
+  // The run is copied whole blocks at a time; the writer has room past it.
+  for (std::size_t c = i; c < k; c += ByteBlock::kSize) ByteBlock(p + c).Store(out.w + (c - i));
   out.w += k - i;
   return k;
 }
@@ -378,12 +404,13 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     // Indentation, the commonest run of spaces, shrinks without a search.
     i = TextStop(p, 0, len, out);
   }
+  TextStops stops;
   while (i < len) {
     // A ">" at the start of the text may take spaces written before it, and
     // a space may meet one that text before a removed tag, comment or
     // "&nbsp;" left.
     if (p[i] != '<' && p[i] != '>' && p[i] != ' ') {
-      i = CopyText(p, i, len, out);
+      i = CopyText(p, i, len, out, stops);
       if (i == len) break;
     }
     i = p[i] == '<' ? TagStart(p, i, len, s, out) : TextStop(p, i, len, out);
@@ -391,36 +418,33 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn) {
-  if (special_ && (goesOn || !joined_.empty())) {
-    joined_.append(line);
-    if (goesOn) return;
-    line = joined_;
-  }
   const bool lineStart = !midLine_;
-  midLine_ = goesOn && !special_;
+  midLine_ = goesOn;
   if (lineStart) ++lines_;
-  // The rarer paths read prepared text, so with them in use the whole line
-  // is prepared first; without them the scan prepares as it goes.
+  // The rarer paths read prepared text, so with them in use the line or
+  // piece is prepared first; without them the scan prepares as it goes. A
+  // piece ends at a ">" followed by a "<" or an alphanumeric, where no
+  // marker of the preparation can be cut, so preparing pieces gives the
+  // prepared line in pieces.
   if (special_) line = PrepareLine(line, prepared_);
   const std::size_t len = line.size();
-  if (len == 0) {
-    joined_.clear();
-    return;
-  }
-  char* const p = line_.Room(kLead + len + kPadding + kScanSlack) + kLead;
+  if (len == 0) return;
+  // The bytes past the padding are read, never used.
+  char* const p = line_.Room(kLead + len + kPadding + kScanSlack + Block64::kSize + 1) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   char* const start = pending.Room(Room(len));
   char* const end = start + pending.View().size();
+  // An "&nbsp;" may span the pieces of a line, never two lines.
+  char* const nbspFrom = lineStart ? end : start + nbspFrom_;
   if (special_) {
-    PassWriter<false> out{end, start, end, removeNbsp};
+    PassWriter<false> out{end, start, nbspFrom, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
-    joined_.clear();
+    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
   } else {
-    // An "&nbsp;" may span the pieces of a line, never two lines.
-    PassWriter<true> out{end, start, lineStart ? end : start + nbspFrom_, removeNbsp};
+    PassWriter<true> out{end, start, nbspFrom, removeNbsp};
     Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
     nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);

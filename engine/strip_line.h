@@ -64,10 +64,6 @@ class LineFilter {
   void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false);
   // The first n bytes of the pending text were handed out and taken away.
   void PendingDropped(std::size_t n) noexcept { nbspFrom_ = nbspFrom_ > n ? nbspFrom_ - n : 0; }
-  // Whether pieces of a line are joined before the scan: the rarer paths
-  // read whole prepared lines, so with them in use the pending text of a
-  // line is never handed out before its end.
-  bool JoinsPieces() const noexcept { return special_; }
 
   // The element of the Drop list still open, as "<NAME> opened at line N
   // is never closed"; empty when none is.
@@ -142,7 +138,6 @@ class LineFilter {
   Attributes attributes_;
   std::size_t lines_ = 0;  // lines scanned, for the line an element opened at
   std::string prepared_;
-  std::string joined_;  // the pieces of the line in hand, while they are joined
   // Within a line cut into pieces: where in the pending text an "&nbsp;"
   // may begin, as the line's scan left it.
   std::size_t nbspFrom_ = 0;

@@ -7,7 +7,8 @@
 # and `sed -E` doing a comparable regex strip, and tidy (installed when
 # missing). Each time is best of RUNS (default 3; the slow peers run once)
 # and shown as a ratio to ours. Then the peak memory of the strip and the
-# harvest on two pages of MEM_MB (default 1024): one that is a single line,
+# harvest on two pages of MEM_MB (default 1024), the strip with and without
+# the Drop list and kept attributes: one that is a single line,
 # and one whose only emptied tag spans a million lines. Prints a Markdown
 # table; asserts nothing. RUNS 0 measures the memory alone.
 #   scripts/bench-speed.sh [RUNS] [MEM_MB]
@@ -106,8 +107,10 @@ per_line=$((mb / 1000000 - 1))
   printf '>text</p>\n'
 } >"$work/long-tag.html"
 echo
-echo "| peak memory (MB), $mem_mb MB page | strip | harvest |"
-echo "|---|---|---|"
+echo "| peak memory (MB), $mem_mb MB page | strip | strip with a Drop list and kept attributes | harvest |"
+echo "|---|---|---|---|"
 for page in one-line long-tag; do
-  echo "| $page | $(peak_mb "$tool" "${real[@]}" "$work/$page.html") | $(peak_mb "$tool" --harvest="$work/$page.html") |"
+  echo "| $page | $(peak_mb "$tool" "${real[@]}" "$work/$page.html") |" \
+    "$(peak_mb "$tool" "${real[@]}" "${drop[@]}" "$work/$page.html") |" \
+    "$(peak_mb "$tool" --harvest="$work/$page.html") |"
 done

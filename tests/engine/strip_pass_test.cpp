@@ -359,10 +359,36 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
 // out in parts, give the bytes of the whole lines, with every list in use.
 TEST(StripPass, LinesInPiecesStripAsWholeLines) {
   std::mt19937 rng(5);
-  const char* bits[] = {
-      "<",   ">",        "</",        "<!--",           "-->",    "  ",          " ",    "a",  "&nbsp;",
-      "&nb", "sp;",      "<b>",       "<i x=1>",        "<p",     "<P class=y>", "</p>", "><", ">a",
-      "-",   "<script>", "</script>", "<a href=u t=v>", "&nb<b>", "<i>sp;"};
+  const char* bits[] = {"<",
+                        ">",
+                        "</",
+                        "<!--",
+                        "-->",
+                        "  ",
+                        " ",
+                        "a",
+                        "&nbsp;",
+                        "&nb",
+                        "sp;",
+                        "<b>",
+                        "<i x=1>",
+                        "<p",
+                        "<P class=y>",
+                        "</p>",
+                        "><",
+                        ">a",
+                        "-",
+                        "<script>",
+                        "</script>",
+                        "<a href=u t=v>",
+                        "&nb<b>",
+                        "<i>sp;",
+                        "<a title='>a' href=\"x>y\">",
+                        "\"",
+                        "'",
+                        "<script>a>b</script>",
+                        "<!-- x>y -->",
+                        "<a href=\"u\n>v\" t>"};
   TagSetup setups[3];
   setups[0].remove = {"b", "<!--", "i"};
   setups[0].empty = {"p"};
@@ -389,6 +415,30 @@ TEST(StripPass, LinesInPiecesStripAsWholeLines) {
       ASSERT_EQ(StripInPieces(document, setup, 16, limit, limit % 3), want);
     }
   }
+}
+
+// A long line streams through in bounded memory with the Drop list and
+// kept attributes in use too: its output comes in parts as its pieces come.
+TEST(StripPass, LongLinesStreamWithTheRarerPaths) {
+  TagSetup setup;
+  setup.remove = {"b"};
+  setup.drop = {"script"};
+  setup.keepAttributes["A"] = {"href"};
+  setup.empty = {"a"};
+  const std::string piece = "<a href=\"u>v\" name=n>x<b>y</b><script>z>w</script>";
+  StripPass pass(setup, 1024);
+  std::string_view part;
+  std::string out;
+  std::string want;
+  for (int k = 0; k < 10000; ++k) {
+    if (pass.FeedPiece(piece, false, part)) out += part;
+    want += "<a href=\"u>v\">xy";
+    // Only the last bytes are held back, not the line so far.
+    ASSERT_LT(want.size() - out.size(), 4096u) << "piece " << k;
+  }
+  ASSERT_TRUE(pass.Feed("", false, part));
+  out += part;
+  EXPECT_EQ(out, want);
 }
 
 // Documents of single markup characters, line breaks inside lines

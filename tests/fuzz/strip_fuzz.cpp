@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/byte_blocks.h"
 #include "common/document_lines.h"
 #include "engine/strip_pass.h"
 #include "support/reference_strip.h"
@@ -38,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t handOutAt = in.ConsumeIntegralInRange<std::size_t>(0, 64);
   const std::string text = in.ConsumeRemainingBytesAsString();
   const std::vector<std::string> document = ombrix::SplitLines(text);
+
+  // The vector classifier the scans build on agrees with the scalar one.
+  for (std::size_t at = 0; at + ombrix::Block64::kSize <= text.size(); at += 13) {
+    const ombrix::Block64 fast(text.data() + at);
+    const ombrix::ScalarBlock64 slow(text.data() + at);
+    for (const char c : {'<', '>', '&', ' ', '-', '\r', '\n', ';', '\x80'})
+      if (fast.Eq(c) != slow.Eq(c)) std::abort();
+    if (fast.Below(' ') != slow.Below(' ')) std::abort();
+  }
 
   ombrix::StripPass pass(setup);
   std::vector<std::string> out;
