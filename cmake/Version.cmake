@@ -4,6 +4,8 @@
 set(OMBRIX_MAINTAINER "The Ombrix developers <ombrix@example.org>"
     CACHE STRING "Maintainer named in the packages and their changelog")
 set(OMBRIX_HOMEPAGE "https://www.example.org/software/?id=27" CACHE STRING "The program's web page")
+# The host the About page links to; empty (no real page yet) leaves the link out.
+set(OMBRIX_MAKER_ADDRESS "" CACHE STRING "Maker's web host shown as the About page's link; empty: no link")
 string(REGEX MATCH "<([^>]*)>" _ "${OMBRIX_MAINTAINER}")
 set(OMBRIX_BUG_ADDRESS "${CMAKE_MATCH_1}")
 string(TIMESTAMP OMBRIX_YEAR "%Y" UTC)

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/text.h"
+#include "common/version.h"
 #include "setup/default_setup.h"
 #include "ui/window_observer.h"
 
@@ -13,7 +14,8 @@ TForm1::TForm1(Window& window, std::vector<std::string> arguments, std::string p
     : window_(window),
       arguments_(std::move(arguments)),
       programFolder_(std::move(programFolder)),
-      environment_(std::move(environment)) {}
+      environment_(std::move(environment)),
+      makerAddress_(kMakerAddress) {}
 
 TForm1::TForm1(Window& window, std::vector<std::string> arguments)
     : TForm1(window, std::move(arguments), BuildTreeFolder(), ProcessEnvironment) {}

@@ -151,6 +151,10 @@ class TForm1 {
   // Whether the document or the lists hold changes not saved to a file.
   bool DocumentModified() const noexcept { return documentModified_; }
   bool SetupModified() const noexcept { return setupModified_; }
+  // The maker's web host the About page links to: the build's setting
+  // unless changed here. Empty: there is no link, and Label7Click does nothing.
+  const std::string& MakerAddress() const noexcept { return makerAddress_; }
+  void SetMakerAddress(std::string address) { makerAddress_ = std::move(address); }
 
   // The window's fields, shared with the passes and the commands.
   bool FRunning = false;
@@ -223,6 +227,7 @@ class TForm1 {
   std::vector<std::string> arguments_;
   std::string programFolder_;
   EnvironmentReader environment_;
+  std::string makerAddress_;
   int busy_ = 0;
   bool closePending_ = false;
   bool commandLineFailed_ = false;

@@ -60,9 +60,10 @@ void TForm1::Index1Click() {
 }
 
 void TForm1::Label7Click() {
-  const std::string question = "Do you want to connect with " + std::string(kMakerAddress) + " ?";
+  if (makerAddress_.empty()) return;  // a build without a web page shows no link
+  const std::string question = "Do you want to connect with " + makerAddress_ + " ?";
   if (window_.Ask(question, kConnectCaption, Buttons::OkCancel, Icon::Question) == Answer::Ok)
-    window_.OpenAddress(ProgramPageAddress());
+    window_.OpenAddress(ProgramPageAddress(makerAddress_));
 }
 
 }  // namespace ombrix

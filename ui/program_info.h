@@ -10,13 +10,14 @@ namespace ombrix {
 inline constexpr std::string_view kProgramTitle = "Ombrix";
 inline constexpr std::string_view kProgramVersion = kVersion;
 
-// The maker's web address: the About page's link text, its tooltip and the
-// connect question all show it. The program's own page hangs below it.
-inline constexpr std::string_view kMakerAddress = "www.example.org";
+// The program's number on the maker's site. The maker's address itself
+// (kMakerAddress) is a build setting: the About page's link text, its tooltip
+// and the connect question all show it.
 inline constexpr std::string_view kProgramNumber = "27";
 
-inline std::string ProgramPageAddress() {
-  return "https://" + std::string(kMakerAddress) + "/software/?id=" + std::string(kProgramNumber) +
+// The program's own page, which hangs below the maker's address.
+inline std::string ProgramPageAddress(std::string_view makerAddress) {
+  return "https://" + std::string(makerAddress) + "/software/?id=" + std::string(kProgramNumber) +
          "&v=" + std::string(kProgramVersion);
 }
 

@@ -88,13 +88,36 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(tabOrder(),
              QStringList({"ListBox1", "ListBox2", "Edit1", "ListBox3", "KeepAttributes", "ListBox4", "cbNbsp"}));
 
-    const QString address = QString::fromLatin1(ombrix::kMakerAddress.data(), ombrix::kMakerAddress.size());
+    QVERIFY(child<QLabel>("VersionText")->text().contains(QStringLiteral("1.1")));
+  }
+
+  // The web link is there only when the build names the maker's address.
+  void theWebLinkShowsTheMakersAddressOnlyWhenThereIsOne() {
     auto* link = child<QLabel>("Label7");
-    QCOMPARE(link->text(), address);
-    QCOMPARE(link->toolTip(), QStringLiteral("Visit ") + address);
+    QCOMPARE(link->isVisible(), !ombrix::kMakerAddress.empty());
+
+    window->SetMakerAddress("maker.example.net");
+    QVERIFY(link->isVisible());
+    QCOMPARE(link->text(), QStringLiteral("maker.example.net"));
+    QCOMPARE(link->toolTip(), QStringLiteral("Visit maker.example.net"));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(link->font().underline());
-    QVERIFY(child<QLabel>("VersionText")->text().contains(QStringLiteral("1.1")));
+
+    window->SetMakerAddress("");
+    QVERIFY(!link->isVisible());
+    QVERIFY(link->toolTip().isEmpty());
+    // A click that still reaches it asks nothing and opens nothing. The
+    // answerer dies with `scope`, so no later test's box is answered by it.
+    QObject scope;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    SeenBox box;
+    AnswerNextBox(&scope, QMessageBox::Ok, box);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QApplication::processEvents();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QVERIFY(!box.seen);
+    QVERIFY(catcher.opened.isEmpty());
   }
 
   void toolbar_data() {
@@ -592,6 +615,7 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   void theWebLinkOpensThePageOnlyOnOk() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(int, opened);
+    window->SetMakerAddress("maker.example.net");
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     SeenBox box;
@@ -603,7 +627,9 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
     QCOMPARE(box.title, QStringLiteral("Internet connection"));
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(catcher.opened.size(), opened);
+    QCOMPARE(box.text, QStringLiteral("Do you want to connect with maker.example.net ?"));
     if (opened) {
+      QCOMPARE(catcher.opened.front().host(), QStringLiteral("maker.example.net"));
       const QUrlQuery query(catcher.opened.front());
       QVERIFY(!query.queryItemValue(QStringLiteral("id")).isEmpty());
       QCOMPARE(query.queryItemValue(QStringLiteral("v")), QStringLiteral("1.1"));

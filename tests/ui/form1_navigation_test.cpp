@@ -228,16 +228,17 @@ std::map<std::string, std::string> QueryKeys(const std::string& address) {
 }
 
 TEST_F(Form1Test, TheWebLinkAsksAndOpensTheProgramsPageOnOk) {
+  form.SetMakerAddress("maker.example.net");
   window.answers = {Answer::Ok};
   form.Label7Click();
   ASSERT_EQ(window.questions.size(), 1u);
-  EXPECT_EQ(window.questions[0].text, "Do you want to connect with " + std::string(kMakerAddress) + " ?");
+  EXPECT_EQ(window.questions[0].text, "Do you want to connect with maker.example.net ?");
   EXPECT_EQ(window.questions[0].caption, "Internet connection");
   EXPECT_EQ(window.questions[0].buttons, Buttons::OkCancel);
   EXPECT_EQ(window.questions[0].icon, Icon::Question);
   ASSERT_EQ(window.openedAddresses.size(), 1u);
   const std::string& page = window.openedAddresses[0];
-  EXPECT_NE(page.find(kMakerAddress), std::string::npos) << page;
+  EXPECT_EQ(page.rfind("https://maker.example.net/", 0), 0u) << page;
   const auto keys = QueryKeys(page);
   ASSERT_EQ(keys.size(), 2u) << page;
   EXPECT_FALSE(keys.at("id").empty());
@@ -245,9 +246,20 @@ TEST_F(Form1Test, TheWebLinkAsksAndOpensTheProgramsPageOnOk) {
 }
 
 TEST_F(Form1Test, TheWebLinkOpensNothingOnCancel) {
+  form.SetMakerAddress("maker.example.net");
   window.answers = {Answer::Cancel};
   form.Label7Click();
   EXPECT_EQ(window.questions.size(), 1u);
+  EXPECT_TRUE(window.openedAddresses.empty());
+}
+
+// A build without a web page has no link; should a click still arrive, it
+// neither asks nor opens an address with no host.
+TEST_F(Form1Test, WithoutAMakerAddressTheWebLinkAsksAndOpensNothing) {
+  form.SetMakerAddress("");
+  window.answers = {Answer::Ok};
+  form.Label7Click();
+  EXPECT_TRUE(window.questions.empty());
   EXPECT_TRUE(window.openedAddresses.empty());
 }
 

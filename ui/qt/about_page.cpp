@@ -36,8 +36,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   purpose->setAlignment(Qt::AlignCenter);
   purpose->setWordWrap(true);
 
-  const QString address = ToQt(kMakerAddress);
-  link_ = new QLabel(address, this);
+  link_ = new QLabel(this);
   link_->setObjectName(QStringLiteral("Label7"));
   QFont linkFont = link_->font();
   linkFont.setPointSizeF(linkFont.pointSizeF() * 1.25);
@@ -47,9 +46,9 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
   link_->setPalette(navy);
   link_->setCursor(Qt::PointingHandCursor);
-  link_->setToolTip(tr("Visit %1").arg(address));
   link_->setAlignment(Qt::AlignCenter);
   link_->installEventFilter(this);
+  SetAddress(QString());
 
   auto* help = new QLabel(tr("Press F1 at any time for help."), this);
   help->setAlignment(Qt::AlignCenter);
@@ -70,8 +69,14 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(help);
 }
 
+void AboutPage::SetAddress(const QString& address) {
+  link_->setText(address);
+  link_->setToolTip(address.isEmpty() ? QString() : tr("Visit %1").arg(address));
+  link_->setHidden(address.isEmpty());
+}
+
 bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == link_ && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == link_ && !link_->text().isEmpty() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     emit linkClicked();
     return true;

@@ -149,6 +149,11 @@ MainWindow::MainWindow(HelpSystem& help, std::vector<std::string> arguments, std
   });
 }
 
+void MainWindow::SetMakerAddress(const std::string& address) {
+  form_->SetMakerAddress(address);
+  about_->SetAddress(ToQt(address));
+}
+
 bool MainWindow::AgreeToSessionEnd() {
   if (form_->FCommandLineMode) return true;
   bool agreed = false;  // a failed save keeps the session
@@ -303,6 +308,7 @@ void MainWindow::createPages() {
 
   setup_ = new SetupPage(pages_);
   about_ = new AboutPage(pages_);
+  about_->SetAddress(ToQt(form_->MakerAddress()));
   batch_ = new BatchPage(pages_);
   connect(about_, &AboutPage::linkClicked, this, [this] { forward([this] { form_->Label7Click(); }); });
   connectTagLists();

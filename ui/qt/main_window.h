@@ -47,6 +47,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   TForm1& Form() { return *form_; }
+  // The maker's web host, for the About page's link and the handler behind
+  // it; empty hides the link. The build's setting until changed.
+  void SetMakerAddress(const std::string& address);
 
   // The window's life as the program entry drives it: creation runs
   // FormCreate, the first show queues FormShow for the message loop, and
