@@ -126,7 +126,8 @@ TEST(DocumentLines, ReaderCutsLongLinesAfterAGtBeforeALtOrAlphanumeric) {
     EXPECT_EQ(lines, SplitLines(text));
   }
   // The long line of plain text and the one of ">" come whole.
-  LineReader reader(InSteps(many + "\n" + plain + noCut + "\n", 5), false, 16);
+  const std::string both = many + "\n" + plain + noCut + "\n";  // outlives the reader's source
+  LineReader reader(InSteps(both, 5), false, 16);
   reader.SplitLongLines(20);
   std::string_view piece;
   int cuts = 0;

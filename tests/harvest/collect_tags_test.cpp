@@ -168,7 +168,8 @@ Streamed HarvestInReads(const std::string& text, std::vector<std::size_t> cuts) 
   std::size_t pos = 0, next = 0;
   got.names = HarvestStream(
       [&](char* buf, std::size_t cap) {
-        // Each read stops at the next cut, or gives a few bytes.
+        // Each read stops at the next cut; at the end, nothing more.
+        if (pos == text.size()) return std::size_t{0};
         while (next < cuts.size() && cuts[next] <= pos) ++next;
         const std::size_t n = std::min({cap, cuts[next] - pos, text.size() - pos});
         std::memcpy(buf, text.data() + pos, n);
