@@ -42,7 +42,9 @@ fi
 cmake --build "$BUILD" --target ombrix-strip -j "$JOBS" >/dev/null
 tool="$BUILD/ombrix-strip"
 setup="$ROOT/examples/legacy.tag"
-"$tool" --help | grep -q -- --files0-from || fail "$tool has no --files0-from"
+# Read whole: a grep -q that stops early would leave the tool writing into a
+# closed pipe, and pipefail would take that for a missing option.
+[[ $("$tool" --help) == *--files0-from* ]] || fail "$tool has no --files0-from"
 
 # The pages live in memory unless TMPDIR says otherwise: on a disk mounted
 # with online discard, deleting 100,000 pages at the end takes minutes.
@@ -63,7 +65,7 @@ stop_cluster() {
   if [[ -n $job ]]; then
     scancel "$job" 2>/dev/null
     deadline=$((SECONDS + stop_limit))
-    while squeue -h -j "$job" 2>/dev/null | grep -q . && ((SECONDS < deadline)); do sleep 0.2; done
+    while [[ -n $(squeue -h -j "$job" 2>/dev/null) ]] && ((SECONDS < deadline)); do sleep 0.2; done
   fi
   for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do
     read -r name pid <<<"${daemons[i]}"
@@ -197,7 +199,7 @@ start=$(date +%s%N)
 job=$(sbatch --parsable --array="1-$tasks" --time=10 --job-name=ombrix-strip --chdir="$work" \
   --output="$work/logs/task-%a.out" "$work/job.sh") || fail "sbatch refused the job"
 deadline=$((SECONDS + job_limit))
-while squeue -h -j "$job" 2>/dev/null | grep -q .; do
+while [[ -n $(squeue -h -j "$job" 2>/dev/null) ]]; do
   ((SECONDS < deadline)) || fail "the job did not end in ${job_limit} s"
   sleep 0.1
 done
