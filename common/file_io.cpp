@@ -653,7 +653,9 @@ void AtomicFileWriter::KeepOwnerAndAttributes() {
                                              " cannot be kept"));
     // What can be kept is kept: the group, where this process is a member;
     // else the file stays in the group it was made in.
-    if (madeGroup != replaced_.gid) (void)::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid);
+    if (madeGroup != replaced_.gid && ::fchown(fd_, static_cast<uid_t>(-1), replaced_.gid) != 0) {
+      // Not a member of the old group either: the file keeps the new one.
+    }
   }
   // After the owner, which clears the set-id bits; before the ACL, whose
   // mask the group bits are.

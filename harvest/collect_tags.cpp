@@ -21,16 +21,6 @@ HarvestPass::HarvestPass(const std::vector<std::string>& start, TagCounts* count
 namespace {
 bool IsHtmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-// The first byte in [p, end) equal to a or b; end when there is none.
-const char* FindEither(const char* p, const char* end, char a, char b) noexcept {
-  for (; end - p >= static_cast<std::ptrdiff_t>(ByteBlock::kSize); p += ByteBlock::kSize) {
-    const ByteBlock block(p);
-    if (const std::uint32_t bits = (block.Eq(a) | block.Eq(b)).Bits()) return p + std::countr_zero(bits);
-  }
-  for (; p < end; ++p)
-    if (*p == a || *p == b) return p;
-  return end;
-}
 // The first "<" in [p, end): the next one is mostly near, where a call
 // to memchr costs more than the search.
 const char* FindTagStart(const char* p, const char* end) noexcept {

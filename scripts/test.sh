@@ -22,7 +22,7 @@ build_and_test() {  # build_and_test NAME DIR [ctest options...]: builds DIR and
 }
 
 echo "== main build"
-if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DOMBRIX_TEST_DEBUG_INFO=OFF \
+if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DOMBRIX_DEBUG_INFO=OFF \
   -DOMBRIX_UNITY_TESTS=ON; then
   if build_and_test "main build" "$BUILD"; then
     echo "== packages"

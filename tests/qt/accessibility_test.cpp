@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "qt_test_main.h"
 #include "text_position_printer.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/document_editor_accessible.h"
@@ -274,5 +275,5 @@ class AccessibilityTest : public QObject, protected ombrix::test::WindowHarness 
   std::unique_ptr<DocumentEditor> editor;
 };
 
-QTEST_MAIN(AccessibilityTest)
+OMBRIX_QT_TEST(AccessibilityTest);
 #include "accessibility_test.moc"

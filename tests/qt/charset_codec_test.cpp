@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <random>
 
+#include "qt_test_main.h"
 #include "ui/qt/charset_codec.h"
 
 using ombrix::qt::CharsetCodec;
@@ -88,5 +89,5 @@ class CharsetCodecTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(CharsetCodecTest)
+OMBRIX_QT_GUILESS_TEST(CharsetCodecTest);
 #include "charset_codec_test.moc"

@@ -1,6 +1,7 @@
 #include <iconv.h>
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/charset_codec.h"
 #include "ui/qt/charset_detection.h"
 
@@ -91,5 +92,5 @@ class CharsetDetectionTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(CharsetDetectionTest)
+OMBRIX_QT_GUILESS_TEST(CharsetDetectionTest);
 #include "charset_detection_test.moc"

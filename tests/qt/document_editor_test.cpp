@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "text_position_printer.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/editor_line_layout.h"
@@ -154,5 +155,5 @@ class DocumentEditorTest : public QObject {
   std::unique_ptr<DocumentEditor> editor;
 };
 
-QTEST_MAIN(DocumentEditorTest)
+OMBRIX_QT_TEST(DocumentEditorTest);
 #include "document_editor_test.moc"

@@ -2,6 +2,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/tools/dialog_script.h"
 #include "window_harness.h"
@@ -288,5 +289,5 @@ class DocumentTest : public QObject, protected ombrix::test::WindowHarness {
   QTemporaryDir dir;
 };
 
-QTEST_MAIN(DocumentTest)
+OMBRIX_QT_TEST(DocumentTest);
 #include "document_test.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "text_position_printer.h"
 #include "ui/qt/editor_document.h"
 
@@ -152,5 +153,5 @@ class EditorDocumentTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(EditorDocumentTest)
+OMBRIX_QT_GUILESS_TEST(EditorDocumentTest);
 #include "editor_document_test.moc"

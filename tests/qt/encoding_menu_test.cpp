@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/help_window.h"
 #include "ui/qt/tools/dialog_script.h"
@@ -101,5 +102,5 @@ class EncodingMenuTest : public QObject, protected ombrix::test::WindowHarness {
   QTemporaryDir dir;
 };
 
-QTEST_MAIN(EncodingMenuTest)
+OMBRIX_QT_TEST(EncodingMenuTest);
 #include "encoding_menu_test.moc"

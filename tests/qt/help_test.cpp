@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "qt_test_main.h"
 #include "ui/qt/help_system.h"
 #include "ui/qt/help_window.h"
 
@@ -114,5 +115,5 @@ class HelpTest : public QObject {
   std::unique_ptr<HelpSystem> help;
 };
 
-QTEST_MAIN(HelpTest)
+OMBRIX_QT_TEST(HelpTest);
 #include "help_test.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/line_store.h"
 
 using ombrix::qt::LineStore;
@@ -55,5 +56,5 @@ class LineStoreTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(LineStoreTest)
+OMBRIX_QT_GUILESS_TEST(LineStoreTest);
 #include "line_store_test.moc"

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/text.h"
+#include "qt_test_main.h"
 #include "ui/program_info.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/help_system.h"
@@ -791,5 +792,5 @@ class MainWindowTest : public QObject, protected ombrix::test::WindowHarness {
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+OMBRIX_QT_TEST(MainWindowTest);
 #include "main_window_test.moc"

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/tag_list_box.h"
 #include "window_harness.h"
 
@@ -237,5 +238,5 @@ class TagListTest : public QObject, protected ombrix::test::WindowHarness {
   }
 };
 
-QTEST_MAIN(TagListTest)
+OMBRIX_QT_TEST(TagListTest);
 #include "tag_list_test.moc"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/file_dialogs.h"
 #include "ui/qt/text_codec.h"
 
@@ -53,5 +54,5 @@ class TextTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TextTest)
+OMBRIX_QT_GUILESS_TEST(TextTest);
 #include "text_test.moc"

@@ -3,6 +3,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/document_editor.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/tag_list_box.h"
@@ -231,5 +232,5 @@ class WindowReachTest : public QObject, protected ombrix::test::WindowHarness {
   QTemporaryDir folder;
 };
 
-QTEST_MAIN(WindowReachTest)
+OMBRIX_QT_TEST(WindowReachTest);
 #include "window_reach_test.moc"

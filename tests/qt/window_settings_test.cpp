@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "qt_test_main.h"
 #include "ui/qt/tools/dialog_script.h"
 #include "window_harness.h"
 
@@ -54,5 +55,5 @@ class WindowSettingsTest : public QObject, protected ombrix::test::WindowHarness
   QTemporaryDir dir;
 };
 
-QTEST_MAIN(WindowSettingsTest)
+OMBRIX_QT_TEST(WindowSettingsTest);
 #include "window_settings_test.moc"

@@ -94,7 +94,9 @@ TEST(Utf8SequenceTest, OnlyTheShortestFormOfAScalarValueIsASequence) {
   for (const Case& c : cases) {
     char32_t cp = 0;
     EXPECT_EQ(Utf8Sequence(c.bytes, 0, cp), c.length) << c.bytes;
-    if (c.length) EXPECT_EQ(cp, c.cp) << c.bytes;
+    if (c.length) {
+      EXPECT_EQ(cp, c.cp) << c.bytes;
+    }
   }
 }
 

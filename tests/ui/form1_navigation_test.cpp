@@ -21,7 +21,7 @@ class Form1Test : public ::testing::Test {
   }
   // Runs `action` in the first yield of a pass only.
   void AtFirstYield(std::function<void()> action) {
-    window.onEvents = [this, action](FakeWindow& w) {
+    window.onEvents = [action](FakeWindow& w) {
       if (w.yields == 1) action();
     };
   }
