@@ -54,10 +54,10 @@ configure_main() {  # configure_main DIR [cmake options...]
 # The clang tree with AddressSanitizer and UndefinedBehaviorSanitizer: the
 # fuzz targets, and the tests run sanitized.
 SANITIZED_BUILD="$BUILD/fuzz"
-configure_sanitized() {
+configure_sanitized() {  # configure_sanitized [cmake options...]
   cmake -S "$ROOT" -B "$SANITIZED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DOMBRIX_FUZZ=ON -DOMBRIX_TESTS=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF -DOMBRIX_UNITY_TESTS=ON >/dev/null
+    -DOMBRIX_FUZZ=ON -DOMBRIX_TESTS=ON -DOMBRIX_GUI=OFF -DOMBRIX_BENCH=OFF -DOMBRIX_UNITY_TESTS=ON "$@" >/dev/null
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything as the packages are built and runs every test; builds
-# the two .deb packages from that build and checks them as installed; then
-# builds the core, its tests and the fuzz targets with clang's
+# the two .deb packages from that build and checks them as installed, while
+# it builds the core, its tests and the fuzz targets with clang's
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests there and
 # each fuzz target for 20 seconds; last, converts a corpus on a one-node
 # Slurm cluster. Every step always runs; the script fails at the end if any
@@ -23,17 +23,20 @@ build_and_test() {  # build_and_test NAME DIR [ctest options...]: builds DIR and
 
 echo "== main build"
 if configure_main "$BUILD" -DOMBRIX_GUI=ON -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DOMBRIX_DEBUG_INFO=OFF \
-  -DOMBRIX_UNITY_TESTS=ON; then
+  -DOMBRIX_UNITY_TESTS=ON -DOMBRIX_TEST_SHARDS=4; then
   if build_and_test "main build" "$BUILD"; then
-    echo "== packages"
-    "$ROOT/scripts/check-packages.sh" || failed+=("packages")
+    # The package checks run while the sanitized tree builds, and mostly
+    # take one core; their report follows that tree's.
+    packages_log=$(mktemp)
+    "$ROOT/scripts/check-packages.sh" >"$packages_log" 2>&1 &
+    packages=$!
   fi
 else
   failed+=("main build (configure)")
 fi
 
 echo "== sanitized build"
-if configure_sanitized; then
+if configure_sanitized -DOMBRIX_TEST_SHARDS=4; then
   # A failed build is counted in `failed`; the fuzz targets still run. The
   # signal and fault tests run in the main build: under the sanitizers'
   # runtime the signal raised at the last write of a run is not always seen.
@@ -42,6 +45,15 @@ if configure_sanitized; then
   "$ROOT/scripts/fuzz.sh" 20 || failed+=("fuzz targets")
 else
   failed+=("sanitized build (configure)")
+fi
+
+if [[ -n ${packages:-} ]]; then
+  packages_ok=true
+  wait "$packages" || packages_ok=false
+  echo "== packages"
+  cat "$packages_log"
+  rm -f "$packages_log"
+  $packages_ok || failed+=("packages")
 fi
 
 echo "== cluster recipe"
