@@ -16,6 +16,7 @@ bool LineReader::Fill() {
   // Called only once every break read is taken.
   if (begin_ > 0) {  // keep the unfinished line at the front
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    taken_ += begin_;
     end_ -= begin_;
     scanned_ -= begin_;
     begin_ = 0;
@@ -80,7 +81,9 @@ bool LineReader::NextSlow(std::string_view& line) {
 // the last place in it where a ">" is followed by a "<", a letter or a digit.
 bool LineReader::TakePiece(std::string_view& piece) noexcept {
   const char* base = buf_.data();
-  for (std::size_t cut = end_ - 1; cut > begin_; --cut) {
+  // The cuts before the end of the last search of the same text were tried.
+  const std::size_t from = std::max(begin_ + 1, uncutBegin_ == taken_ + begin_ ? uncutEnd_ - taken_ : 0);
+  for (std::size_t cut = end_ - 1; cut >= from; --cut) {
     const unsigned char c = static_cast<unsigned char>(base[cut]);
     if (base[cut - 1] == '>' && (c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))) {
       piece = std::string_view(base + begin_, cut - begin_);
@@ -89,6 +92,8 @@ bool LineReader::TakePiece(std::string_view& piece) noexcept {
       return true;
     }
   }
+  uncutBegin_ = taken_ + begin_;
+  uncutEnd_ = taken_ + end_;
   return false;
 }
 

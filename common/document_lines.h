@@ -136,6 +136,13 @@ class LineReader {
   std::string_view firstBreak_;
   std::size_t pieceLimit_ = 0;  // 0: lines stay whole
   bool goesOn_ = false;
+  // Bytes moved out of the buffer's front, so that [taken_ + begin_,
+  // taken_ + end_) places the unfinished text in the whole stream.
+  std::size_t taken_ = 0;
+  // The stream positions of the text the last TakePiece found no cut in:
+  // the next looks only at what came after it, so that a line without a cut
+  // read in small parts (from a pipe) is not searched again and again.
+  std::size_t uncutBegin_ = 0, uncutEnd_ = 0;
 };
 
 // Takes the first line off a text held whole in memory, by the same rules;

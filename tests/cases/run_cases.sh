@@ -44,6 +44,16 @@ check() {
 }
 head -c 20000000 /dev/zero | tr '\0' 'x' >"$work/in"
 check huge-line 20000001
+# A line from a pipe comes in small reads, after each of which the reader
+# looks for a place to cut the line: only in what that read added, or a
+# line of 60 MB takes 12 s instead of under one.
+if got=$(set -o pipefail && head -c 60000000 /dev/zero | tr '\0' 'x' | timeout 8 "$tool" --no-setup --eol=lf | wc -c) &&
+  [[ $got == 60000001 ]]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "case huge-line-from-a-pipe failed: $got bytes of output"
+fi
 head -c 2000000 /dev/zero | tr '\0' '<' >"$work/in"
 check deep-run-of-lt 2000001
 check deep-run-of-lt-removed 2000001 --remove ''

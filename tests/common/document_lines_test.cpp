@@ -136,6 +136,22 @@ TEST(DocumentLines, ReaderCutsLongLinesAfterAGtBeforeALtOrAlphanumeric) {
   EXPECT_EQ(piece, plain + noCut);
 }
 
+// The one place to cut comes after reads whose text had none, which are
+// not searched again; at some lengths its ">" ends one read and its "<"
+// starts the next.
+TEST(DocumentLines, ReaderFindsTheOnePlaceToCutAfterReadsWithout) {
+  for (std::size_t k = 20; k < 40; ++k) {
+    const std::string before(k, 'x'), after(40, 'y');
+    const std::string text = before + "><" + after;
+    LineReader reader(InSteps(text, 7), false, 16);
+    reader.SplitLongLines(20);
+    Lines pieces;
+    std::string_view piece;
+    while (reader.Next(piece)) pieces.emplace_back(piece);
+    EXPECT_EQ(pieces, (Lines{before + ">", "<" + after})) << k;
+  }
+}
+
 TEST(DocumentLines, NulEndsTheTextWhenAsked) {
   const std::string text("ab\r\nc\0d\r\ne", 10);
   EXPECT_EQ(SplitLines(text, true), (Lines{"ab", "c"}));

@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = in.ConsumeIntegralInRange<std::size_t>(1, 64);
   const std::size_t readSize = in.ConsumeIntegralInRange<std::size_t>(1, 64);
   const bool nulEndsText = in.ConsumeBool();
+  // Long lines may come in pieces, which must join into the lines.
+  const std::size_t pieceLimit = in.ConsumeIntegralInRange<std::size_t>(0, 64);
   const std::string text = in.ConsumeRemainingBytesAsString();
 
   const std::vector<std::string> whole = ombrix::SplitLines(text, nulEndsText);
@@ -27,10 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
       },
       nulEndsText, chunk);
+  reader.SplitLongLines(pieceLimit);
   std::string_view line;
+  std::string pieces;
   std::size_t count = 0;
+  const auto cutsBefore = [](char c) {
+    return c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  };
   while (reader.Next(line)) {
-    if (count >= whole.size() || line != whole[count]) std::abort();
+    if (!pieces.empty() && (line.empty() || !cutsBefore(line.front()))) std::abort();
+    if (reader.LineGoesOn()) {
+      // A piece ends at a ">" whose next byte, the next piece's first, is a
+      // "<", a letter or a digit.
+      if (line.empty() || line.back() != '>') std::abort();
+      pieces += line;
+      continue;
+    }
+    pieces += line;
+    if (count >= whole.size() || pieces != whole[count]) std::abort();
+    pieces.clear();
     ++count;
   }
   if (count != whole.size()) std::abort();
