@@ -77,23 +77,51 @@ bool LineReader::NextSlow(std::string_view& line) {
   }
 }
 
+namespace {
+bool IsAlphanumeric(char c) noexcept {
+  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+}  // namespace
+
 // Every byte from begin_ to end_ is scanned and no break: the piece ends at
-// the last place in it where a ">" is followed by a "<", a letter or a digit.
+// the last place in it where a ">" is followed by a "<", a letter or a digit
+// or, failing that and with inWords_, between two letters or digits of a
+// word without a "<".
 bool LineReader::TakePiece(std::string_view& piece) noexcept {
   const char* base = buf_.data();
-  // The cuts before the end of the last search of the same text were tried.
-  const std::size_t from = std::max(begin_ + 1, uncutBegin_ == taken_ + begin_ ? uncutEnd_ - taken_ : 0);
-  for (std::size_t cut = end_ - 1; cut >= from; --cut) {
-    const unsigned char c = static_cast<unsigned char>(base[cut]);
-    if (base[cut - 1] == '>' && (c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))) {
-      piece = std::string_view(base + begin_, cut - begin_);
-      begin_ = cut;
-      goesOn_ = true;
-      return true;
+  // The places before the end of the last search of the same text were
+  // tried, and the search knows whether its last word held a "<".
+  const bool again = uncutBegin_ == taken_ + begin_;
+  const std::size_t from = std::max(begin_ + 1, again ? uncutEnd_ - taken_ : 0);
+  std::size_t cut = 0;
+  for (std::size_t at = end_ - 1; at >= from; --at) {
+    if (base[at - 1] == '>' && (base[at] == '<' || IsAlphanumeric(base[at]))) {
+      cut = at;
+      break;
     }
+  }
+  // Words are read forwards, so that each byte is read once however many
+  // searches a line without a place to cut takes.
+  bool lt = again && uncutLt_;
+  if (cut == 0 && inWords_) {
+    for (std::size_t at = from; at < end_; ++at) {
+      const char c = base[at - 1];
+      if (c == '<')
+        lt = true;
+      else if (c == ' ' || c == '>')
+        lt = false;
+      if (!lt && IsAlphanumeric(c) && IsAlphanumeric(base[at])) cut = at;
+    }
+  }
+  if (cut != 0) {
+    piece = std::string_view(base + begin_, cut - begin_);
+    begin_ = cut;
+    goesOn_ = true;
+    return true;
   }
   uncutBegin_ = taken_ + begin_;
   uncutEnd_ = taken_ + end_;
+  uncutLt_ = lt;
   return false;
 }
 

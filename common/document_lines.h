@@ -75,8 +75,15 @@ class LineReader {
   // Lets Next hand out a line longer than `limit` bytes in pieces, each
   // ending at a ">" followed by a "<", a letter or a digit: there the strip
   // and the harvest carry their whole state, so memory stays bounded
-  // whatever the line length. A line without such a place stays whole.
-  void SplitLongLines(std::size_t limit) noexcept { pieceLimit_ = limit; }
+  // whatever the line length. A line without such a place stays whole,
+  // unless `inWords`: then it may also be cut between two letters or digits
+  // of a word that holds no "<" (a word ends at a space or a ">"), where
+  // the strip's scan carries its state too: no name and no marker of the
+  // preparation is cut there.
+  void SplitLongLines(std::size_t limit, bool inWords = false) noexcept {
+    pieceLimit_ = limit;
+    inWords_ = inWords;
+  }
   // Whether the text Next gave last is a piece whose line goes on.
   bool LineGoesOn() const noexcept { return goesOn_; }
   // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
@@ -143,6 +150,8 @@ class LineReader {
   // the next looks only at what came after it, so that a line without a cut
   // read in small parts (from a pipe) is not searched again and again.
   std::size_t uncutBegin_ = 0, uncutEnd_ = 0;
+  bool uncutLt_ = false;  // a "<" in the word that ends that text
+  bool inWords_ = false;
 };
 
 // Takes the first line off a text held whole in memory, by the same rules;

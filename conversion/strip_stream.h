@@ -18,8 +18,9 @@ namespace ombrix {
 template <typename Write>
 bool StripStream(LineReader& reader, const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
                  Write&& write) {
-  // Long lines come in pieces, so memory stays bounded whatever their length.
-  reader.SplitLongLines(kLongLinePiece);
+  // Long lines come in pieces, cut within words where no tag ends, so memory
+  // stays bounded whatever their length.
+  reader.SplitLongLines(kLongLinePiece, true);
   const auto next = [&reader](std::string_view& line, bool& goesOn) {
     const bool got = reader.Next(line);
     goesOn = reader.LineGoesOn();

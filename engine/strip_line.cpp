@@ -228,11 +228,12 @@ template <typename Out>
 // ends at its first ">", and no "<" before that starts anything, so a line
 // break never changes where a tag ends. Returns the next position, past len
 // when the tag goes on into the next line.
+// A piece of a line (`goesOn`) goes on with the next piece as if uncut.
 template <typename Out>
-std::size_t ContinueTag(const char* p, std::size_t len, ScanState& s, Out& out) {
+std::size_t ContinueTag(const char* p, std::size_t len, bool goesOn, ScanState& s, Out& out) {
   const std::size_t gt = static_cast<std::size_t>(FindBytePadded(p, p + len, '>') - p);
   if (gt == len) {
-    out.Put(' ');  // the padding space an open tag stops at
+    if (!goesOn) out.Put(' ');  // the padding space an open tag stops at
     return len + 1;
   }
   if (s.emptyingTag) out.Put('>');
@@ -280,13 +281,14 @@ template <typename Out>
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
     // Cleaning would take the space after the name away again when the ">"
     // comes, so the pass leaves it out, and the ">" has nothing to take.
-    if (gt == len) out.Put(' ');
+    if (gt == len && !midLine_) out.Put(' ');
     if (gt < len) *out.w++ = '>';
   }
   if (gt < len) return gt + 1;
-  // The tag goes on past the line's end, where a padding space is copied.
+  // The tag goes on past the line's end, where a padding space is copied,
+  // or into the next piece of the line.
   (removed ? s.skippingTag : s.emptyingTag) = true;
-  out.Put(' ');
+  if (!midLine_) out.Put(' ');
   return len + 1;
 }
 
@@ -393,10 +395,10 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
       if (s.dropping || s.inAttributes) [[unlikely]] {
         i = GoOnSpecial(p, 0, len, s, out);
       } else {
-        i = ContinueTag(p, len, s, out);
+        i = ContinueTag(p, len, midLine_, s, out);
       }
     } else {
-      i = ContinueTag(p, len, s, out);
+      i = ContinueTag(p, len, midLine_, s, out);
     }
   } else if (s.inComment) {
     i = PastComment<Out::kPrepares>(p, 0, len, s);

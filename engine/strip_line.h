@@ -141,7 +141,7 @@ class LineFilter {
   // Within a line cut into pieces: where in the pending text an "&nbsp;"
   // may begin, as the line's scan left it.
   std::size_t nbspFrom_ = 0;
-  bool midLine_ = false;
+  bool midLine_ = false;  // the text being scanned is a piece its line goes on from
   std::string longName_;
   ScratchBuffer line_;
 };

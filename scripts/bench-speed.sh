@@ -8,9 +8,10 @@
 # missing). Each time is best of RUNS (default 3; the slow peers run once)
 # and shown as a ratio to ours. Then the peak memory of the strip and the
 # harvest on two pages of MEM_MB (default 1024), the strip with and without
-# the Drop list and kept attributes: one that is a single line,
-# and one whose only emptied tag spans a million lines. Prints a Markdown
-# table; asserts nothing. RUNS 0 measures the memory alone.
+# the Drop list and kept attributes: one that is a single line, one whose
+# only emptied tag spans a million lines, and one line of words without
+# tags. Prints a Markdown table; asserts nothing. RUNS 0 measures the
+# memory alone.
 #   scripts/bench-speed.sh [RUNS] [MEM_MB]
 source "$(dirname "$0")/setup-env.sh"
 runs=${1:-3}
@@ -106,10 +107,12 @@ per_line=$((mb / 1000000 - 1))
   yes "$(head -c "$per_line" /dev/zero | tr '\0' 'a')" | head -n 1000000 || true
   printf '>text</p>\n'
 } >"$work/long-tag.html"
+# A page that is one line of words, with no tag to cut it after.
+yes 'plain words and 42 numbers' | tr '\n' ' ' | head -c "$mb" >"$work/words.html" || true
 echo
 echo "| peak memory (MB), $mem_mb MB page | strip | strip with a Drop list and kept attributes | harvest |"
 echo "|---|---|---|---|"
-for page in one-line long-tag; do
+for page in one-line long-tag words; do
   echo "| $page | $(peak_mb "$tool" "${real[@]}" "$work/$page.html") |" \
     "$(peak_mb "$tool" "${real[@]}" "${drop[@]}" "$work/$page.html") |" \
     "$(peak_mb "$tool" --harvest="$work/$page.html") |"

@@ -46,8 +46,8 @@ head -c 20000000 /dev/zero | tr '\0' 'x' >"$work/in"
 check huge-line 20000001
 # A line from a pipe comes in small reads, after each of which the reader
 # looks for a place to cut the line: only in what that read added, or a
-# line of 60 MB takes 12 s instead of under one.
-if got=$(set -o pipefail && head -c 60000000 /dev/zero | tr '\0' 'x' | timeout 8 "$tool" --no-setup --eol=lf | wc -c) &&
+# line of 60 MB without any place to cut takes 12 s instead of under one.
+if got=$(set -o pipefail && head -c 60000000 /dev/zero | tr '\0' '.' | timeout 8 "$tool" --no-setup --eol=lf | wc -c) &&
   [[ $got == 60000001 ]]; then
   passed=$((passed + 1))
 else

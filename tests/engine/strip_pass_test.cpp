@@ -340,7 +340,7 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
         return n;
       },
       false, chunk);
-  reader.SplitLongLines(limit);
+  reader.SplitLongLines(limit, true);
   StripPass pass(setup, handOutAt);
   std::string out;
   std::string_view text, part;
@@ -355,8 +355,9 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
   return out;
 }
 
-// Lines cut into pieces anywhere the reader may cut them, and output handed
-// out in parts, give the bytes of the whole lines, with every list in use.
+// Lines cut into pieces anywhere the reader may cut them, within words too,
+// and output handed out in parts, give the bytes of the whole lines, with
+// every list in use.
 TEST(StripPass, LinesInPiecesStripAsWholeLines) {
   std::mt19937 rng(5);
   const char* bits[] = {"<",
@@ -388,7 +389,10 @@ TEST(StripPass, LinesInPiecesStripAsWholeLines) {
                         "'",
                         "<script>a>b</script>",
                         "<!-- x>y -->",
-                        "<a href=\"u\n>v\" t>"};
+                        "<a href=\"u\n>v\" t>",
+                        "words and 42",
+                        "<b size=2 face=arial",
+                        "<p width=30 class=abc"};
   TagSetup setups[3];
   setups[0].remove = {"b", "<!--", "i"};
   setups[0].empty = {"p"};

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool nulEndsText = in.ConsumeBool();
   // Long lines may come in pieces, which must join into the lines.
   const std::size_t pieceLimit = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+  const bool inWords = in.ConsumeBool();
   const std::string text = in.ConsumeRemainingBytesAsString();
 
   const std::vector<std::string> whole = ombrix::SplitLines(text, nulEndsText);
@@ -29,19 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
       },
       nulEndsText, chunk);
-  reader.SplitLongLines(pieceLimit);
+  reader.SplitLongLines(pieceLimit, inWords);
   std::string_view line;
   std::string pieces;
   std::size_t count = 0;
   const auto cutsBefore = [](char c) {
     return c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
   };
+  const auto alphanumeric = [&cutsBefore](char c) { return c != '<' && cutsBefore(c); };
   while (reader.Next(line)) {
-    if (!pieces.empty() && (line.empty() || !cutsBefore(line.front()))) std::abort();
+    if (!pieces.empty()) {
+      // A piece ends at a ">" followed by a "<", a letter or a digit, or
+      // between two letters or digits of a word that holds no "<".
+      if (line.empty()) std::abort();
+      const char last = pieces.back(), next = line.front();
+      const bool inWord = alphanumeric(last) && alphanumeric(next);
+      if (!((last == '>' && cutsBefore(next)) || (inWords && inWord))) std::abort();
+      if (last != '>') {
+        const std::size_t wordStart = pieces.find_last_of(" >");
+        const std::size_t lt = pieces.rfind('<');
+        if (lt != std::string::npos && (wordStart == std::string::npos || lt > wordStart)) std::abort();
+      }
+    }
     if (reader.LineGoesOn()) {
-      // A piece ends at a ">" whose next byte, the next piece's first, is a
-      // "<", a letter or a digit.
-      if (line.empty() || line.back() != '>') std::abort();
+      if (line.empty()) std::abort();
       pieces += line;
       continue;
     }

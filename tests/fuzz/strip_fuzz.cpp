@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
       },
       false, 16);
-  reader.SplitLongLines(limit);
+  reader.SplitLongLines(limit, true);
   ombrix::StripPass pieces(setup, handOutAt);
   std::string joined, whole;
   for (const auto& o : out) whole += o + "\n";
