@@ -9,33 +9,40 @@
 namespace ombrix {
 
 LineReader::LineReader(Source source, bool nulEndsText, std::size_t chunk)
-    : source_(std::move(source)), nulEndsText_(nulEndsText), buf_(std::max<std::size_t>(chunk, 16) + kWindow) {}
+    : source_(std::move(source)),
+      nulEndsText_(nulEndsText),
+      buf_(kLineLead + std::max<std::size_t>(chunk, 16) + kLineSlack, '\n') {
+  static_assert(kLineSlack >= kWindow, "a window read near the data's end stays in the buffer");
+}
 
 bool LineReader::Fill() {
   if (eof_) return false;
   // Called only once every break read is taken.
   if (begin_ > 0) {  // keep the unfinished line at the front
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    std::memmove(Data(), Data() + begin_, end_ - begin_);
     taken_ += begin_;
     end_ -= begin_;
     scanned_ -= begin_;
     begin_ = 0;
   }
   window_ = scanned_;
-  if (end_ + kWindow == buf_.size()) buf_.resize(2 * end_ + kWindow);
-  const std::size_t got = source_(buf_.data() + end_, buf_.size() - kWindow - end_);
+  if (end_ == Capacity()) buf_.resize(kLineLead + 2 * end_ + kLineSlack);
+  const std::size_t got = source_(Data() + end_, Capacity() - end_);
   if (got == 0) {
     eof_ = true;
+    // The last line, moved to the front, is followed by a break all the same.
+    if (end_ != 0) std::memset(Data() + end_, '\n', kLineSlack);
     return false;
   }
+  end_ += got;
   if (nulEndsText_) {
-    if (const void* nul = std::memchr(buf_.data() + end_, '\0', got)) {
-      end_ = static_cast<std::size_t>(static_cast<const char*>(nul) - buf_.data());
+    if (const void* nul = std::memchr(Data() + end_ - got, '\0', got)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(nul) - Data());
       eof_ = true;
-      return true;
     }
   }
-  end_ += got;
+  // A last line without a break is followed by one all the same.
+  std::memset(Data() + end_, '\n', kLineSlack);
   return true;
 }
 
@@ -43,12 +50,12 @@ bool LineReader::NextSlow(std::string_view& line) {
   for (;;) {
     if (skipLf_ && begin_ < end_) {
       skipLf_ = false;
-      if (buf_[begin_] == '\n') ++begin_;
+      if (Data()[begin_] == '\n') ++begin_;
     }
     while (breaks_ == 0 && scanned_ < end_) NextWindow();
     if (breaks_ != 0) {
       const std::size_t stop = window_ + static_cast<std::size_t>(std::countr_zero(breaks_));
-      const char* base = buf_.data();
+      const char* base = Data();
       if (firstBreak_.empty()) {
         // A CR that ends the bytes read so far may yet be a CR LF. Nothing
         // after it is scanned, so the reread finds it again.
@@ -69,7 +76,7 @@ bool LineReader::NextSlow(std::string_view& line) {
     if (!Fill()) {
       skipLf_ = false;
       if (begin_ == end_) return false;
-      line = std::string_view(buf_.data() + begin_, end_ - begin_);
+      line = std::string_view(Data() + begin_, end_ - begin_);
       goesOn_ = false;
       begin_ = end_;
       return true;
@@ -88,7 +95,7 @@ bool IsAlphanumeric(char c) noexcept {
 // or, failing that and with inWords_, between two letters or digits of a
 // word without a "<".
 bool LineReader::TakePiece(std::string_view& piece) noexcept {
-  const char* base = buf_.data();
+  const char* base = Data();
   // The places before the end of the last search of the same text were
   // tried, and the search knows whether its last word held a "<".
   const bool again = uncutBegin_ == taken_ + begin_;

@@ -61,7 +61,7 @@ class LineReader {
     }
     if (breaks_ != 0 && !firstBreak_.empty()) {
       const std::size_t stop = window_ + static_cast<std::size_t>(std::countr_zero(breaks_));
-      const char* base = buf_.data();
+      const char* base = Data();
       // A CR with nothing read after it may yet be a CR LF: the slow path.
       if (base[stop] == '\n' || stop + 1 < end_) {
         line = std::string_view(base + begin_, stop - begin_);
@@ -86,6 +86,12 @@ class LineReader {
   }
   // Whether the text Next gave last is a piece whose line goes on.
   bool LineGoesOn() const noexcept { return goesOn_; }
+  // A whole line Next gives (not a piece) lies in the reader's buffer with
+  // at least kLineLead readable bytes in front of it, the last of them a
+  // line break, a ">" or a letter or digit, and at least kLineSlack readable
+  // bytes after it, the first of them a CR or an LF. So a scan that reads
+  // past a line's ends can work on it where it lies, without a copy.
+  static constexpr std::size_t kLineLead = 16, kLineSlack = 128;
   // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
   // no line with a break has been returned, and for a text without any.
   std::string_view FirstBreak() const noexcept { return firstBreak_; }
@@ -98,11 +104,14 @@ class LineReader {
   bool NextSlow(std::string_view& line);
   bool TakePiece(std::string_view& piece) noexcept;
   bool Fill();  // reads more bytes; false when the source is exhausted
+  char* Data() noexcept { return buf_.data() + kLineLead; }
+  // Room for data in the buffer, between the lead and the slack.
+  std::size_t Capacity() const noexcept { return buf_.size() - kLineLead - kLineSlack; }
   // Finds the breaks of the window that starts at scanned_: the CR and LF
   // bytes in [begin_, end_), bit k for byte window_ + k.
   void NextWindow() noexcept {
     window_ = scanned_;
-    const BreakBits found = FindBreaks64(buf_.data() + window_);
+    const BreakBits found = FindBreaks64(Data() + window_);
     std::uint64_t bits = found.lf | found.cr;
     if (begin_ > window_) bits &= ~std::uint64_t{0} << (begin_ - window_);
     if (end_ - window_ < kWindow) bits &= (std::uint64_t{1} << (end_ - window_)) - 1;
@@ -112,7 +121,7 @@ class LineReader {
   // Moves past the break at `stop`, the first bit of breaks_, and past the
   // LF of a CR LF; a CR whose next byte is unread leaves skipLf_ set.
   void TakeBreak(std::size_t stop) noexcept {
-    const char* base = buf_.data();
+    const char* base = Data();
     std::size_t next = stop + 1;
     breaks_ &= breaks_ - 1;
     if (base[stop] == '\r') {
@@ -132,7 +141,8 @@ class LineReader {
 
   Source source_;
   bool nulEndsText_;
-  std::vector<char> buf_;  // the data, then kWindow bytes of slack
+  // kLineLead bytes of LF, the data, then kLineSlack bytes, an LF first.
+  std::vector<char> buf_;
   std::size_t begin_ = 0, end_ = 0;
   // Breaks not yet taken in [window_, scanned_); every byte from begin_ to
   // scanned_ that is not among them is no break.

@@ -35,7 +35,7 @@ bool StripStream(LineReader& reader, const TagSetup& setup, PassObserver& observ
                write(out);
                write(lineBreak);
              },
-             [&](std::string_view part) { write(part); })
+             [&](std::string_view part) { write(part); }, true)
       .complete;
 }
 

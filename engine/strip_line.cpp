@@ -91,9 +91,12 @@ std::size_t RunEnd(const char* p, std::size_t i, std::size_t len, char c) noexce
 // leaves the same text as cleaning each completed line afterwards; with
 // kPrepare the scan also prepares the line as it reads it, else the line
 // comes prepared.
-template <bool kPrepare>
+template <bool kPrepare, bool kInPlace = false>
 struct PassWriter {
   static constexpr bool kPrepares = kPrepare;
+  // The line lies where a LineReader read it: a CR or LF follows it, then
+  // any text, where a padded copy would have spaces.
+  static constexpr bool kReadsInPlace = kInPlace;
   char* w;
   const char* start;
   const char* nbspFrom;  // after the last "&nbsp;" taken away
@@ -139,24 +142,33 @@ struct LineFilter::Name {
 // A name of up to seven bytes, a closing "/" in front included, that ends
 // within one block and holds no ";", no other "/" and, in a line being
 // prepared, no "-" is read and packed at once; any other takes the
-// byte-by-byte read.
-template <bool kPrepares>
+// byte-by-byte read. A line read in place ends at its CR or LF, where a
+// padded one has a space.
+template <bool kPrepares, bool kInPlace>
 [[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
   const char* q = p + i + 1;
   const ByteBlock block(q);
-  const ByteMask stop = block.Eq(' ') | block.Eq('>');
+  ByteMask stop = block.Eq(' ') | block.Eq('>');
+  std::uint32_t gts = block.Eq('>').Bits();
+  if constexpr (kInPlace) {
+    const ByteMask breaks = block.Eq('\n') | block.Eq('\r');
+    stop = stop | breaks;
+    // A ">" past the line's end, the first break, is the next line's.
+    const std::uint32_t lineEnd = breaks.Bits();
+    gts &= (lineEnd & (0u - lineEnd)) - 1;
+  }
   ByteMask special = stop | block.Eq('/') | block.Eq(';');
   if constexpr (kPrepares) special = special | block.Eq('-');
   const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(q[0] == '/');
   const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
   if (end <= kShortName && ((stop.Bits() >> end) & 1)) {
     const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
-    return {i + 1 + end, block.Eq('>').Bits(), i + 1 + ByteBlock::kSize, names_.FindShort(key), true};
+    return {i + 1 + end, gts, i + 1 + ByteBlock::kSize, names_.FindShort(key), true};
   }
-  return ReadLongName<kPrepares>(p, i);
+  return ReadLongName<kPrepares, kInPlace>(p, i);
 }
 
-template <bool kPrepares>
+template <bool kPrepares, bool kInPlace>
 [[gnu::noinline]] LineFilter::Name LineFilter::ReadLongName(const char* p, std::size_t i) {
   // A name longer than every list entry can match none of them, so the read
   // stops there; a long run of "<" then costs no more than text.
@@ -165,7 +177,7 @@ template <bool kPrepares>
   std::size_t nameLen = 0, j = i + 1;
   for (;; ++j) {
     const char c = p[j];
-    if (c == ' ' || c == '>') break;
+    if (c == ' ' || c == '>' || (kInPlace && (c == '\n' || c == '\r'))) break;
     // Preparing puts a space in front of a "-->", which ends the name.
     if (kPrepares && c == '-' && EndsComment(p + j)) break;
     if (c != '/') {
@@ -258,7 +270,7 @@ template <typename Out>
     out.Put('<');
     return i + 1;
   }
-  const Name name = ReadName<Out::kPrepares>(p, i);
+  const Name name = ReadName<Out::kPrepares, Out::kReadsInPlace>(p, i);
   if (!name.lists) {
     out.Put('<');
     return i + 1;
@@ -298,17 +310,24 @@ struct TextStops {
   std::size_t from = 0, to = 0;  // none classified while to is 0
   std::uint64_t bits = 0;
 
-  // Reads 65 bytes from p + at.
+  // Reads 65 bytes from p + at, and the byte before. A ";" needs a look
+  // only when it may end an "&nbsp;" being taken away: after a "p" or, as
+  // what came between may be gone, a ">" or a line break.
   template <bool kPrepares>
-  void Classify(const char* p, std::size_t at) noexcept {
+  void Classify(const char* p, std::size_t at, bool nbsp) noexcept {
     const char* b = p + at;
     const Block64 block(b);
     constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
     // The bits of the bytes whose next byte is c: the block's shifted down,
     // and the byte after the block.
     const auto before = [&](std::uint64_t mask, char c) { return (mask >> 1) | (b[Block64::kSize] == c ? kLast : 0); };
-    const std::uint64_t space = block.Eq(' ');
-    std::uint64_t stops = block.EqAny('<', '\r', '\n', ';') | (space & before(block.Eq('>'), '>'));
+    const std::uint64_t space = block.Eq(' '), gt = block.Eq('>');
+    std::uint64_t stops = block.EqAny('<', '\r', '\n') | (space & before(gt, '>'));
+    if (nbsp) {
+      const auto ends = [](char c) { return c == 'p' || c == 'P' || c == '>' || c == '\r' || c == '\n'; };
+      const std::uint64_t after = (block.EqAny('p', 'P', '\r', '\n') | gt) << 1 | (ends(b[-1]) ? 1 : 0);
+      stops |= block.Eq(';') & after;
+    }
     if constexpr (kPrepares) {
       const std::uint64_t dash = block.Eq('-');
       stops |= (space & before(space, ' ')) | (dash & before(dash, '-'));
@@ -320,7 +339,7 @@ struct TextStops {
 };
 
 // Copies the plain text from i up to the next byte that needs a look: a
-// "<", CR, LF, ";" and the first of two spaces, of a space and a ">" or,
+// "<", CR, LF, a ";" that may end an "&nbsp;", and the first of two spaces, of a space and a ">" or,
 // while preparing, of two dashes. Returns that byte's position, or len.
 // The line must have a block and a byte readable past len.
 template <typename Out>
@@ -328,7 +347,7 @@ template <typename Out>
                                                    TextStops& stops) {
   std::size_t k = i;
   for (;;) {
-    if (k >= stops.to) stops.Classify<Out::kPrepares>(p, k);
+    if (k >= stops.to) stops.Classify<Out::kPrepares>(p, k, out.removeNbsp);
     if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
       k += static_cast<std::size_t>(std::countr_zero(bits));
       break;
@@ -419,7 +438,8 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   }
 }
 
-void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn) {
+void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn,
+                                   bool inPlace) {
   const bool lineStart = !midLine_;
   midLine_ = goesOn;
   if (lineStart) ++lines_;
@@ -431,26 +451,31 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   if (special_) line = PrepareLine(line, prepared_);
   const std::size_t len = line.size();
   if (len == 0) return;
+  char* const start = pending.Room(Room(len));
+  char* const end = start + pending.View().size();
+  // An "&nbsp;" may span the pieces of a line, never two lines.
+  char* const nbspFrom = lineStart ? end : start + nbspFrom_;
+  const auto scan = [&](const char* p, auto out) {
+    Scan(p, len, out);
+    pending.SetSize(static_cast<std::size_t>(out.w - start));
+    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
+  };
+  // A whole line where its reader holds it is scanned there: what the scan
+  // reads around it stops it as the padding of a copy would.
+  if (inPlace && !special_ && !goesOn) {
+    static_assert(LineReader::kLineLead >= kLead &&
+                  LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
+    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp});
+  }
   // The bytes past the padding are read, never used.
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack + Block64::kSize + 1) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
-  char* const start = pending.Room(Room(len));
-  char* const end = start + pending.View().size();
-  // An "&nbsp;" may span the pieces of a line, never two lines.
-  char* const nbspFrom = lineStart ? end : start + nbspFrom_;
-  if (special_) {
-    PassWriter<false> out{end, start, nbspFrom, removeNbsp};
-    Scan(p, len, out);
-    pending.SetSize(static_cast<std::size_t>(out.w - start));
-    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
-  } else {
-    PassWriter<true> out{end, start, nbspFrom, removeNbsp};
-    Scan(p, len, out);
-    pending.SetSize(static_cast<std::size_t>(out.w - start));
-    nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
-  }
+  if (special_)
+    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp});
+  else
+    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp});
 }
 
 void PendingText::DropFront(std::size_t n) noexcept {

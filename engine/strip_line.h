@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/byte_scan.h"
+#include "common/document_lines.h"
 #include "common/scratch_buffer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
@@ -61,7 +62,10 @@ class LineFilter {
   // takes the whole "&nbsp;" away.
   // With `goesOn` the text is a piece of a line that the next call goes on
   // with, cut where the scan carries its whole state (LineReader's pieces).
-  void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false);
+  // With `inPlace` a whole line is where a LineReader gave it, which lets
+  // the scan read it there instead of a padded copy.
+  void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false,
+                         bool inPlace = false);
   // The first n bytes of the pending text were handed out and taken away.
   void PendingDropped(std::size_t n) noexcept { nbspFrom_ = nbspFrom_ > n ? nbspFrom_ - n : 0; }
 
@@ -86,9 +90,9 @@ class LineFilter {
   void Scan(const char* p, std::size_t len, Out& out);
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
-  template <bool kPrepares>
+  template <bool kPrepares, bool kInPlace>
   Name ReadName(const char* p, std::size_t i);
-  template <bool kPrepares>
+  template <bool kPrepares, bool kInPlace>
   Name ReadLongName(const char* p, std::size_t i);
   std::uint8_t FindLongName(const char* from, const char* to);
   static std::size_t TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name);

@@ -33,10 +33,11 @@ class StripPass {
   StripPass& operator=(const StripPass&) = delete;
 
   // Takes the next document line. Returns true when it completes an output
-  // line, which `out` then views until the next call.
-  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out) {
+  // line, which `out` then views until the next call. With `inPlace` the
+  // line is a whole one where a LineReader gave it.
+  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out, bool inPlace = false) {
     Settle();
-    filter_.StripDocumentLine(line, removeNbsp, pending_);
+    filter_.StripDocumentLine(line, removeNbsp, pending_, false, inPlace);
     return !filter_.state.emptyingTag && EmitPending(out);
   }
   // Takes a piece of a document line that the next Feed or FeedPiece goes

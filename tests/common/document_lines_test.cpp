@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <random>
 
@@ -21,12 +22,29 @@ LineReader::Source InSteps(const std::string& text, std::size_t step) {
   };
 }
 
+// A whole line lies between line breaks with the bytes the reader promises
+// readable around it, where the strip scans it without a copy: every one
+// is read, so a sanitized build catches a promise the buffer does not keep.
+void ExpectReadableInPlace(std::string_view line) {
+  const char* p = line.data();
+  EXPECT_TRUE(p[line.size()] == '\n' || p[line.size()] == '\r') << testing::PrintToString(line);
+  // Before it a break, or the end of a piece its line went on from.
+  const char c = p[-1];
+  EXPECT_TRUE(c == '\n' || c == '\r' || c == '>' || std::isalnum(static_cast<unsigned char>(c)))
+      << testing::PrintToString(line);
+  volatile char sink = 0;
+  for (const char* k = p - LineReader::kLineLead; k != p + line.size() + LineReader::kLineSlack; ++k) sink = *k;
+}
+
 // Reads `text` in steps of `step` bytes into a buffer of `chunk`.
 Lines ReadInSteps(const std::string& text, std::size_t step, std::size_t chunk, bool nulEndsText = false) {
   LineReader reader(InSteps(text, step), nulEndsText, chunk);
   Lines lines;
   std::string_view line;
-  while (reader.Next(line)) lines.emplace_back(line);
+  while (reader.Next(line)) {
+    ExpectReadableInPlace(line);
+    lines.emplace_back(line);
+  }
   return lines;
 }
 
@@ -115,6 +133,7 @@ TEST(DocumentLines, ReaderCutsLongLinesAfterAGtBeforeALtOrAlphanumeric) {
     while (reader.Next(piece)) {
       lines.back() += piece;
       if (!reader.LineGoesOn()) {
+        ExpectReadableInPlace(piece);
         lines.emplace_back();
         continue;
       }

@@ -302,13 +302,16 @@ TEST(StripPass, ReadsNamesOfEveryLengthAlike) {
         EXPECT_EQ(RunPass(remove, empty, nbsp, document), test::ReferenceStripPass(document, remove, empty, nbsp));
 }
 
+std::string StripInPieces(const std::string& document, const TagSetup& setup, std::size_t chunk, std::size_t limit,
+                          std::size_t handOutAt);
+
 // Generated documents of markup fragments through the whole pass, against
 // the naive rendering of the same rules.
 TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
   std::mt19937 rng(7);
   const char* pieces[] = {"<",     ">",     "</",  "<!--", "-->", "  ",  " ",  "a",     "b", "&nbsp;",
                           "&NBSP", "<a",    "<b>", "<!-",  "x",   "=",   "\r", "<br/>", "-", "<td width=5>",
-                          "<p",    "font>", "\t",  "/",    "!",   "-->x"};
+                          "<p",    "font>", "\t",  "/",    "!",   "-->x", ";",   "p",  "&nbsp", "&amp;"};
   // Tags that follow a removed one, slashes after a name, "<!-" that opens
   // no comment, and a list holding names of the other lists.
   const char* shapes[] = {"<CENTER>", "<FONT size=2>", "</FONT>", "<b/r>", "</b class=x>", "<!-b>", "<p/>"};
@@ -323,7 +326,18 @@ TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
       for (int k = rng() % 12; k > 0; --k)
         line += rng() % 4 ? pieces[rng() % std::size(pieces)] : shapes[rng() % std::size(shapes)];
     SCOPED_TRACE(testing::PrintToString(document));
-    ASSERT_EQ(RunPass(remove, empty, nbsp, document), test::ReferenceStripPass(document, remove, empty, nbsp));
+    const Lines want = test::ReferenceStripPass(document, remove, empty, nbsp);
+    ASSERT_EQ(RunPass(remove, empty, nbsp, document), want);
+    // Read from a stream, each line is scanned where the reader holds it,
+    // with the next line's bytes after its break instead of padding.
+    std::string text, joined;
+    // The last line may have no break, and is then followed by what the
+    // reader's buffer held before.
+    for (const auto& line : document) text += line + (rng() % 2 ? "\n" : "\r\n");
+    if (!text.empty() && rng() % 2) text.pop_back();
+    for (const auto& line : test::ReferenceStripPass(SplitLines(text), remove, empty, nbsp)) joined += line + "\n";
+    const TagSetup setup{{}, remove, empty, nbsp};
+    ASSERT_EQ(StripInPieces(text, setup, 1 + rng() % 40, std::size_t{1} << 30, 0), joined);
   }
 }
 
@@ -347,7 +361,7 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
   while (reader.Next(text)) {
     if (reader.LineGoesOn()) {
       if (pass.FeedPiece(text, setup.removeNbsp, part)) out += part;
-    } else if (pass.Feed(text, setup.removeNbsp, part)) {
+    } else if (pass.Feed(text, setup.removeNbsp, part, true)) {  // in place, as a stream is stripped
       out += std::string(part) + "\n";
     }
   }

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string open;
   if (out != ombrix::test::ReferenceStripPass(document, setup, &open) || open != pass.OpenElement()) std::abort();
 
-  // Lines cut into pieces give the bytes of the whole lines.
+  // Lines cut into pieces give the bytes of the whole lines, the whole ones
+  // scanned where the reader holds them.
   ombrix::LineReader reader(
       [&text, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
         const std::size_t n = std::min(cap, text.size() - pos);
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (reader.Next(piece)) {
     if (reader.LineGoesOn()) {
       if (pieces.FeedPiece(piece, setup.removeNbsp, line)) joined += line;
-    } else if (pieces.Feed(piece, setup.removeNbsp, line)) {
+    } else if (pieces.Feed(piece, setup.removeNbsp, line, true)) {  // in place, as a stream is stripped
       joined += std::string(line) + "\n";
     }
   }
