@@ -28,7 +28,7 @@ template <typename Write>
 void StripRecord(LineReader::Source source, std::size_t chunk, const TagSetup& setup,
                  std::string_view lineBreak, Write&& write) {
   LineReader reader(std::move(source), false, chunk);
-  PassObserver quiet;
+  QuietObserver quiet;
   StripStream(reader, setup, quiet, lineBreak, write);
 }
 

@@ -53,7 +53,7 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
     }
   };
   int status = 0;
-  PassObserver quiet;
+  QuietObserver quiet;
   struct stat output {};
   if (::fstat(STDOUT_FILENO, &output) != 0) output.st_mode = 0;
   // Whoever reads a pipe or a terminal gets each file's text when it ends.
@@ -64,7 +64,8 @@ int WriteToOutput(const Options& opt, const TagSetup& setup, const std::vector<s
         InputFile input(file, InputFile::AsStream{});
         if (S_ISREG(output.st_mode)) input.RefuseIfOutput(output.st_dev, output.st_ino);
         LineReader reader(StreamSource(input, file));
-        StripStream(reader, setup, quiet, opt.lineBreak, write);
+        // Unbuffered output goes a line at a time.
+        StripStream(reader, setup, quiet, opt.lineBreak, write, opt.unbuffered ? 0 : 64 * 1024);
         if (flushEachFile) {
           try {
             out.Flush();
@@ -110,7 +111,8 @@ FileOutcome CheckFile(const std::string& file, const Options& opt, const TagSetu
     return n;
   });
   StopAtFirstChange observer(detector);
-  StripStream(reader, setup, observer, opt.lineBreak, [&](std::string_view bytes) { detector.Output(bytes); });
+  // A line at a time, so that the pass stops at the first line that differs.
+  StripStream(reader, setup, observer, opt.lineBreak, [&](std::string_view bytes) { detector.Output(bytes); }, 0);
   return detector.Changed() ? FileOutcome::WouldChange : FileOutcome::Unchanged;
 }
 
@@ -213,7 +215,7 @@ FileOutcome WriteBeside(const Options& opt, const TagSetup& setup, const BatchFi
   MakeFolders(FolderOf(target), target);
   AtomicFileWriter out(target);
   LineReader reader(StreamSource(input, file.name));
-  PassObserver quiet;
+  QuietObserver quiet;
   StripStream(reader, setup, quiet, opt.lineBreak, [&](std::string_view bytes) { out.Write(bytes); });
   out.Commit();
   return FileOutcome::Stripped;

@@ -25,11 +25,17 @@ class PassObserver {
   virtual void StatusText(std::string_view /*text*/) {}
 };
 
+// An observer that is nothing more: a pass that knows its observer is one
+// calls it not at all, which matters for a pass that costs a few
+// nanoseconds a line.
+class QuietObserver final : public PassObserver {};
+
 inline constexpr std::size_t kLinesPerYield = 100;
 
 // Reports a line whose work is done and counts it. Returns false, without
 // counting, when the observer asks the pass to end with this line.
-inline bool FinishLine(PassObserver& observer, std::size_t& linesDone) {
+template <typename Observer>
+inline bool FinishLine(Observer& observer, std::size_t& linesDone) {
   if (observer.StopRequested()) return false;
   ++linesDone;
   if (linesDone % kLinesPerYield == 0) observer.YieldPoint();

@@ -5,38 +5,49 @@
 #include "common/document_lines.h"
 #include "common/pass_observer.h"
 #include "common/tag_lists.h"
-#include "engine/strip_document.h"
+#include "engine/pass_loop.h"
+#include "engine/strip_pass.h"
 
 namespace ombrix {
 
-// Runs the strip pass over the lines of `reader` by `setup` and hands each
-// output line and `lineBreak` to `write(bytes)`; an empty `lineBreak` is the
-// input's own: its first line break, LF when it has none. Returns false when
-// the observer stopped the pass before the input's last line, true when the
-// pass read the whole input; throws UnclosedElement, after handing out every
-// line, when that input left an element of the Drop list open.
-template <typename Write>
-bool StripStream(LineReader& reader, const TagSetup& setup, PassObserver& observer, std::string_view lineBreak,
-                 Write&& write) {
+// Runs the strip pass over the lines of `reader` by `setup` and hands the
+// output lines, each followed by `lineBreak`, to `write(bytes)`: several
+// lines at once, about `handOutAt` bytes (0: each line as soon as it is
+// complete). An empty `lineBreak` is the input's own: its first line break,
+// LF when it has none. Returns false when the observer stopped the pass
+// before the input's last line, true when the pass read the whole input;
+// throws UnclosedElement, after handing out every line, when that input left
+// an element of the Drop list open.
+template <typename Observer, typename Write>
+bool StripStream(LineReader& reader, const TagSetup& setup, Observer& observer, std::string_view lineBreak,
+                 Write&& write, std::size_t handOutAt = 64 * 1024) {
   // Long lines come in pieces, cut within words where no tag ends, so memory
   // stays bounded whatever their length.
   reader.SplitLongLines(kLongLinePiece, true);
-  const auto next = [&reader](std::string_view& line, bool& goesOn) {
-    const bool got = reader.Next(line);
-    goesOn = reader.LineGoesOn();
-    return got;
+  StripPass pass(setup, handOutAt);
+  std::string_view out;
+  // The pieces of a line go to the pass before its end, so the observer
+  // sees lines only.
+  const auto next = [&](std::string_view& line) {
+    while (reader.Next(line)) {
+      if (!reader.LineGoesOn()) return true;
+      if (pass.FeedPiece(line, setup.removeNbsp, out)) write(out);
+    }
+    return false;
   };
-  return RunStripPass(
-             setup, observer, next,
-             [&](std::string_view out) {
-               // The first output line comes after the first input line, whose
-               // break the reader knows by then.
-               if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
-               write(out);
-               write(lineBreak);
-             },
-             [&](std::string_view part) { write(part); }, true)
-      .complete;
+  bool gathering = false;
+  const PassEnd end = RunLines(observer, next, [&](std::string_view line) {
+    // The reader knows the input's first break once it has read a line.
+    if (!gathering) {
+      if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
+      pass.GatherLines(lineBreak);
+      gathering = true;
+    }
+    if (pass.Feed(line, setup.removeNbsp, out, &reader)) write(out);
+  });
+  if (pass.Finish(out)) write(out);
+  if (end.complete) pass.CheckClosed();
+  return end.complete;
 }
 
 }  // namespace ombrix

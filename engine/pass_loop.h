@@ -18,8 +18,9 @@ struct PassEnd {
 // to the observer, whose stop ends the pass with that line. A stop after
 // the last line leaves nothing unread, so that pass is complete. A template,
 // so that the per-line calls inline into the caller's loop.
-template <typename Next, typename Take>
-PassEnd RunLines(PassObserver& observer, Next&& next, Take&& take) {
+// The observer's type may be a final one, whose calls then compile away.
+template <typename Observer, typename Next, typename Take>
+PassEnd RunLines(Observer& observer, Next&& next, Take&& take) {
   PassEnd end;
   std::size_t done = 0;
   std::string_view line;

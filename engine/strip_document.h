@@ -21,8 +21,8 @@ namespace ombrix {
 // pass that leaves an element of the Drop list open throws UnclosedElement,
 // after handing out every line; a stopped one keeps the lines it did not
 // reach, so it drops nothing that follows.
-template <typename Next, typename Emit>
-PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next, Emit&& emit) {
+template <typename Observer, typename Next, typename Emit>
+PassEnd RunStripPass(const TagSetup& setup, Observer& observer, Next&& next, Emit&& emit) {
   return RunStripPass(
       setup, observer, [&next](std::string_view& line, bool& goesOn) { return goesOn = false, next(line); }, emit,
       [](std::string_view) {});
@@ -31,12 +31,9 @@ PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next,
 // The same over pieces of lines: `next(std::string_view& text, bool&
 // goesOn)` gives a line, or with `goesOn` a piece that the next text goes
 // on with; `emitPart(std::string_view)` gets the start of an output line
-// that a piece let the pass hand out early, whose rest `emit` gets. With
-// `fromReader` every whole line comes from a LineReader, where the pass
-// reads it in place.
-template <typename Next, typename Emit, typename EmitPart>
-PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next, Emit&& emit, EmitPart&& emitPart,
-                     bool fromReader = false) {
+// that a piece let the pass hand out early, whose rest `emit` gets.
+template <typename Observer, typename Next, typename Emit, typename EmitPart>
+PassEnd RunStripPass(const TagSetup& setup, Observer& observer, Next&& next, Emit&& emit, EmitPart&& emitPart) {
   StripPass pass(setup);
   std::string_view out;
   // The pieces of a line go to the pass before its end, so the observer
@@ -50,7 +47,7 @@ PassEnd RunStripPass(const TagSetup& setup, PassObserver& observer, Next&& next,
     return false;
   };
   const PassEnd end = RunLines(observer, nextLine, [&](std::string_view line) {
-    if (pass.Feed(line, setup.removeNbsp, out, fromReader)) emit(out);
+    if (pass.Feed(line, setup.removeNbsp, out)) emit(out);
   });
   if (pass.Finish(out)) emit(out);
   if (end.complete) pass.CheckClosed();

@@ -258,6 +258,12 @@ std::size_t ContinueTag(const char* p, std::size_t len, bool goesOn, ScanState& 
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t LineFilter::TagStart(const char* p, std::size_t i, std::size_t len,
                                                                ScanState& s, Out& out) {
+  // Most tags are in no list, which their first two bytes tell; a comment's
+  // "!-" always takes a look.
+  if (!names_.MayHold(p + i + 1)) {
+    out.Put('<');
+    return i + 1;
+  }
   if (OpensComment(p + i)) {
     if (removeComments_) {
       s.inComment = true;
@@ -306,60 +312,71 @@ template <typename Out>
 
 // The bytes CopyText stops at in the 64 from `from`, bit k for from + k,
 // classified once for every stop the scan makes among them.
-struct TextStops {
-  std::size_t from = 0, to = 0;  // none classified while to is 0
-  std::uint64_t bits = 0;
-
-  // Reads 65 bytes from p + at, and the byte before. A ";" needs a look
-  // only when it may end an "&nbsp;" being taken away: after a "p" or, as
-  // what came between may be gone, a ">" or a line break.
-  template <bool kPrepares>
-  void Classify(const char* p, std::size_t at, bool nbsp) noexcept {
-    const char* b = p + at;
-    const Block64 block(b);
-    constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
-    // The bits of the bytes whose next byte is c: the block's shifted down,
-    // and the byte after the block.
-    const auto before = [&](std::uint64_t mask, char c) { return (mask >> 1) | (b[Block64::kSize] == c ? kLast : 0); };
-    const std::uint64_t space = block.Eq(' '), gt = block.Eq('>');
-    std::uint64_t stops = block.EqAny('<', '\r', '\n') | (space & before(gt, '>'));
-    if (nbsp) {
-      const auto ends = [](char c) { return c == 'p' || c == 'P' || c == '>' || c == '\r' || c == '\n'; };
-      const std::uint64_t after = (block.EqAny('p', 'P', '\r', '\n') | gt) << 1 | (ends(b[-1]) ? 1 : 0);
-      stops |= block.Eq(';') & after;
-    }
-    if constexpr (kPrepares) {
-      const std::uint64_t dash = block.Eq('-');
-      stops |= (space & before(space, ' ')) | (dash & before(dash, '-'));
-    }
-    from = at;
-    to = at + Block64::kSize;
-    bits = stops;
+// Reads 65 bytes from b, and the byte before. A ";" needs a look
+// only when it may end an "&nbsp;" being taken away: after a "p" or, as
+// what came between may be gone, a ">" or a line break.
+template <bool kPrepares>
+[[gnu::always_inline]] inline void LineFilter::TextStops::Classify(const char* b, bool nbsp) noexcept {
+  const Block64 block(b);
+  constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+  // The bits of the bytes whose next byte is c: the block's shifted down,
+  // and the byte after the block.
+  const auto before = [&](std::uint64_t mask, char c) { return (mask >> 1) | (b[Block64::kSize] == c ? kLast : 0); };
+  const std::uint64_t space = block.Eq(' '), gt = block.Eq('>');
+  std::uint64_t stops = block.EqAny('<', '\r', '\n') | (space & before(gt, '>'));
+  // Dashes and ";" are rare in most text: a block without any costs one
+  // comparison for each.
+  if (const std::uint64_t semicolons = nbsp ? block.Eq(';') : 0) {
+    const auto ends = [](char c) { return c == 'p' || c == 'P' || c == '>' || c == '\r' || c == '\n'; };
+    const std::uint64_t after = (block.EqAny('p', 'P', '\r', '\n') | gt) << 1 | (ends(b[-1]) ? 1 : 0);
+    stops |= semicolons & after;
   }
-};
+  if constexpr (kPrepares) {
+    stops |= space & before(space, ' ');
+    if (const std::uint64_t dash = block.Eq('-')) stops |= dash & before(dash, '-');
+  }
+  from = b;
+  to = b + Block64::kSize;
+  bits = stops;
+}
+
+// Copies the bytes from i up to k to the writer.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t CopyRun(const char* p, std::size_t i, std::size_t k, Out& out) {
+  // The run is copied whole blocks at a time; the writer has room past it.
+  // Most runs are shorter than four blocks, copied without a loop.
+  if (k - i <= 4 * ByteBlock::kSize) [[likely]] {
+    for (std::size_t c = 0; c < 4 * ByteBlock::kSize; c += ByteBlock::kSize) ByteBlock(p + i + c).Store(out.w + c);
+  } else {
+    for (std::size_t c = i; c < k; c += ByteBlock::kSize) ByteBlock(p + c).Store(out.w + (c - i));
+  }
+  out.w += k - i;
+  return k;
+}
 
 // Copies the plain text from i up to the next byte that needs a look: a
-// "<", CR, LF, a ";" that may end an "&nbsp;", and the first of two spaces, of a space and a ">" or,
-// while preparing, of two dashes. Returns that byte's position, or len.
-// The line must have a block and a byte readable past len.
-template <typename Out>
+// "<", CR, LF, a ";" that may end an "&nbsp;", and the first of two spaces,
+// of a space and a ">" or, while preparing, of two dashes. Returns that
+// byte's position, or len. The line must have a block and a byte readable
+// past len.
+template <typename Out, typename Stops>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out,
-                                                   TextStops& stops) {
-  std::size_t k = i;
+                                                   Stops& stops) {
+  const char* k = p + i;
+  // Stops classified for an earlier line read in place may lie before this
+  // one, or cover its first bytes.
+  if (k < stops.from) stops.to = nullptr;
   for (;;) {
-    if (k >= stops.to) stops.Classify<Out::kPrepares>(p, k, out.removeNbsp);
+    if (k >= stops.to) stops.template Classify<Out::kPrepares>(k, out.removeNbsp);
     if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
-      k += static_cast<std::size_t>(std::countr_zero(bits));
+      k += std::countr_zero(bits);
       break;
     }
     k = stops.to;
-    if (k >= len) break;
+    if (k >= p + len) break;
   }
-  k = std::min(k, len);
-  // The run is copied whole blocks at a time; the writer has room past it.
-  for (std::size_t c = i; c < k; c += ByteBlock::kSize) ByteBlock(p + c).Store(out.w + (c - i));
-  out.w += k - i;
-  return k;
+  k = std::min(k, p + len);
+  return CopyRun(p, i, static_cast<std::size_t>(k - p), out);
 }
 
 // Takes a byte CopyText stopped at, other than "<"; returns the next position.
@@ -405,7 +422,7 @@ std::size_t LineFilter::GoOnSpecial(const char* p, std::size_t i, std::size_t le
 }
 
 template <typename Out>
-void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
+void LineFilter::Scan(const char* p, std::size_t len, Out& out, TextStops& stops) {
   if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
@@ -425,7 +442,6 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     // Indentation, the commonest run of spaces, shrinks without a search.
     i = TextStop(p, 0, len, out);
   }
-  TextStops stops;
   while (i < len) {
     // A ">" at the start of the text may take spaces written before it, and
     // a space may meet one that text before a removed tag, comment or
@@ -439,7 +455,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn,
-                                   bool inPlace) {
+                                   std::uint64_t readerEpoch) {
   const bool lineStart = !midLine_;
   midLine_ = goesOn;
   if (lineStart) ++lines_;
@@ -455,27 +471,33 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   char* const end = start + pending.View().size();
   // An "&nbsp;" may span the pieces of a line, never two lines.
   char* const nbspFrom = lineStart ? end : start + nbspFrom_;
-  const auto scan = [&](const char* p, auto out) {
-    Scan(p, len, out);
+  const auto scan = [&](const char* p, auto out, TextStops& stops) {
+    Scan(p, len, out, stops);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
     nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
   };
   // A whole line where its reader holds it is scanned there: what the scan
   // reads around it stops it as the padding of a copy would.
-  if (inPlace && !special_ && !goesOn) {
+  if (readerEpoch != 0 && !special_ && !goesOn) {
     static_assert(LineReader::kLineLead >= kLead &&
                   LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
-    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp});
+    if (readerEpoch != stopsEpoch_ || removeNbsp != stopsNbsp_) {
+      readerStops_ = TextStops();
+      stopsEpoch_ = readerEpoch;
+      stopsNbsp_ = removeNbsp;
+    }
+    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp}, readerStops_);
   }
   // The bytes past the padding are read, never used.
+  TextStops fresh;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack + Block64::kSize + 1) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   if (special_)
-    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp});
+    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp}, fresh);
   else
-    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp});
+    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp}, fresh);
 }
 
 void PendingText::DropFront(std::size_t n) noexcept {

@@ -62,10 +62,12 @@ class LineFilter {
   // takes the whole "&nbsp;" away.
   // With `goesOn` the text is a piece of a line that the next call goes on
   // with, cut where the scan carries its whole state (LineReader's pieces).
-  // With `inPlace` a whole line is where a LineReader gave it, which lets
-  // the scan read it there instead of a padded copy.
+  // A whole line with a `readerEpoch` other than 0 is where a LineReader
+  // gave it, of that Epoch(), which lets the scan read it there instead of
+  // a padded copy, and keep what it learnt about the bytes after it for the
+  // next line.
   void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false,
-                         bool inPlace = false);
+                         std::uint64_t readerEpoch = 0);
   // The first n bytes of the pending text were handed out and taken away.
   void PendingDropped(std::size_t n) noexcept { nbspFrom_ = nbspFrom_ > n ? nbspFrom_ - n : 0; }
 
@@ -83,11 +85,20 @@ class LineFilter {
   // Room the scan may write for a line of `len` bytes: preparing adds a
   // space to at most every third byte, and an emptied head is at most one
   // byte longer than the text it replaces.
-  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack; }
+  static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack + 64; }
 
   struct Name;
+  // The bytes the scan stops at in a block of text, classified once.
+  struct TextStops {
+    const char* from = nullptr;
+    const char* to = nullptr;  // none classified while to is null
+    std::uint64_t bits = 0;
+
+    template <bool kPrepares>
+    void Classify(const char* b, bool nbsp) noexcept;
+  };
   template <typename Out>
-  void Scan(const char* p, std::size_t len, Out& out);
+  void Scan(const char* p, std::size_t len, Out& out, TextStops& stops);
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares, bool kInPlace>
@@ -146,6 +157,11 @@ class LineFilter {
   // may begin, as the line's scan left it.
   std::size_t nbspFrom_ = 0;
   bool midLine_ = false;  // the text being scanned is a piece its line goes on from
+  // What the last scan of a line read in place classified, which holds for
+  // the bytes of the next while the reader's epoch and the nbsp option stay.
+  TextStops readerStops_;
+  std::uint64_t stopsEpoch_ = 0;
+  bool stopsNbsp_ = false;
   std::string longName_;
   ScratchBuffer line_;
 };

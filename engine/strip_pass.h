@@ -33,13 +33,19 @@ class StripPass {
   StripPass& operator=(const StripPass&) = delete;
 
   // Takes the next document line. Returns true when it completes an output
-  // line, which `out` then views until the next call. With `inPlace` the
-  // line is a whole one where a LineReader gave it.
-  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out, bool inPlace = false) {
+  // line, which `out` then views until the next call. `from`, when given,
+  // is the LineReader that gave the line, where the pass then reads it.
+  bool Feed(std::string_view line, bool removeNbsp, std::string_view& out, const LineReader* from = nullptr) {
     Settle();
-    filter_.StripDocumentLine(line, removeNbsp, pending_, false, inPlace);
+    filter_.StripDocumentLine(line, removeNbsp, pending_, false, from ? from->Epoch() : 0);
+    if (!lineBreak_.empty()) return !filter_.state.emptyingTag && GatherLine(out);
     return !filter_.state.emptyingTag && EmitPending(out);
   }
+  // From now on, output lines are handed out with `lineBreak` (CR and LF
+  // bytes) after each, several at once: Feed returns true once they reach
+  // `handOutAt` bytes, and then `out` views them. A pass that hands out
+  // text a line at a time costs more per line than its scan.
+  void GatherLines(std::string_view lineBreak) { lineBreak_.assign(lineBreak); }
   // Takes a piece of a document line that the next Feed or FeedPiece goes
   // on with, cut where LineReader cuts long lines. Returns true when the
   // pending text has grown long enough to hand out all but its last bytes,
@@ -53,6 +59,8 @@ class StripPass {
     if (text.size() < handOutAt_ + kKeep) return false;
     // The scan goes back over at most a space and an "&nbsp;" it wrote.
     handedOut_ = text.size() - kKeep;
+    // Lines gathered before the one in hand stay under handOutAt bytes, so
+    // what goes always reaches into it.
     partial_ = true;
     out = text.substr(0, handedOut_);
     return true;
@@ -62,6 +70,10 @@ class StripPass {
   // output line. Returns true when it does; `out` then views it.
   bool Finish(std::string_view& out) {
     Settle();
+    if (!lineBreak_.empty()) {
+      EndGatheredLine();
+      return HandOutGathered(out);
+    }
     return EmitPending(out);
   }
 
@@ -89,11 +101,40 @@ class StripPass {
     if (emitted_) {
       pending_.Clear();
       emitted_ = false;
+      lineStart_ = 0;
     } else if (handedOut_ != 0) {
       pending_.DropFront(handedOut_);
       filter_.PendingDropped(handedOut_);
+      lineStart_ = lineStart_ > handedOut_ ? lineStart_ - handedOut_ : 0;
       handedOut_ = 0;
     }
+  }
+  // Ends the output line being gathered: a blank one goes, unless its start
+  // was handed out; any other gets its line break.
+  void EndGatheredLine() {
+    const std::string_view line = pending_.View().substr(lineStart_);
+    if (partial_) {
+      partial_ = false;
+    } else if (line.size() <= 2 && line.find_first_not_of(' ') == std::string_view::npos) {
+      pending_.SetSize(lineStart_);
+      return;
+    }
+    // A break is a byte or two: copied so, not by a call.
+    const std::size_t size = pending_.View().size(), n = lineBreak_.size();
+    char* const end = pending_.Room(n) + size;
+    for (std::size_t k = 0; k < n; ++k) end[k] = lineBreak_[k];
+    pending_.SetSize(size + n);
+    lineStart_ = size + n;
+  }
+  bool HandOutGathered(std::string_view& out) {
+    if (pending_.View().empty()) return false;
+    out = pending_.View();
+    emitted_ = true;
+    return true;
+  }
+  bool GatherLine(std::string_view& out) {
+    EndGatheredLine();
+    return pending_.View().size() >= handOutAt_ && HandOutGathered(out);
   }
   // Hands out the pending text as one output line; false when it is blank,
   // as a text of one or two spaces is too, unless its start was handed out.
@@ -118,6 +159,8 @@ class StripPass {
   std::size_t handOutAt_;
   bool partial_ = false;       // the output line in hand was partly handed out
   std::size_t handedOut_ = 0;  // bytes of it the last call handed out
+  std::string lineBreak_;       // empty unless output lines are gathered
+  std::size_t lineStart_ = 0;   // where the line in hand starts in the pending text
 };
 
 }  // namespace ombrix

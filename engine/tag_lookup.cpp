@@ -45,12 +45,38 @@ void TagLookup::AddShort(std::string_view folded, std::uint8_t list) {
   slots_[k].lists |= list;
 }
 
+TagLookup::TagLookup() : pairs_{} {
+  // A name is read without its slashes, so one may follow its first byte;
+  // "<!-" starts a comment, which the scan always looks at.
+  for (int c = 0; c < 128; ++c) AddPair(static_cast<char>(c), '/');
+  AddPair('!', '-');
+}
+
+// The pairs a name (in capitals) starts with in a text: its first two
+// bytes; for a one-byte name, its byte and each that may end it (a space,
+// ">", a line break, or the "-" of a "-->" right after it); and "/" and its
+// first byte, for its end tag. The empty name has no first byte: any tag
+// may then be in a list.
+void TagLookup::AddPairs(std::string_view folded) {
+  if (folded.empty()) {
+    std::fill(std::begin(pairs_), std::end(pairs_), ~std::uint64_t{0});
+    return;
+  }
+  if (folded.size() >= 2) {
+    AddPair(folded[0], folded[1]);
+  } else {
+    for (const char end : {' ', '>', '\r', '\n', '-'}) AddPair(folded[0], end);
+  }
+  AddPair('/', folded[0]);
+}
+
 void TagLookup::Add(std::string_view name, std::uint8_t list) {
   // A tag's name is read without its slashes, so a name holding one matches
   // no tag.
   if (name.find('/') != std::string_view::npos) return;
   std::string folded(name);
   for (char& c : folded) c = AsciiUpper(c);
+  AddPairs(folded);
   longest_ = std::max(longest_, folded.size());
   if (folded.size() <= kShortName) {
     AddShort(folded, list);

@@ -36,6 +36,14 @@ class TagLookup {
     }
   }
   std::size_t Longest() const noexcept { return longest_; }
+  // Whether a tag whose name starts at q may be in a list, from its first
+  // two bytes as the text has them; false means surely in none. Most tags
+  // of a page are in no list, and this answers for them in a few
+  // instructions, before the name's end is known. Reads q[0] and q[1].
+  bool MayHold(const char* q) const noexcept {
+    const std::uint32_t k = PairIndex(q[0], q[1]);
+    return (pairs_[k >> 6] >> (k & 63)) & 1;
+  }
 
  private:
   // No name packs to this: its length byte would be 255.
@@ -52,12 +60,29 @@ class TagLookup {
   }
   void Grow();
   void AddShort(std::string_view folded, std::uint8_t list);
+  // Two bytes in either case, folded to 14 bits: the case bit set, the
+  // eighth bit dropped.
+  static std::uint32_t PairIndex(char a, char b) noexcept {
+    const auto fold = [](char c) { return (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) | 0x20u) & 0x7fu; };
+    return fold(a) << 7 | fold(b);
+  }
+  void AddPair(char a, char b) noexcept {
+    const std::uint32_t k = PairIndex(a, b);
+    pairs_[k >> 6] |= std::uint64_t{1} << (k & 63);
+  }
+  void AddPairs(std::string_view folded);
 
   // Short names, the empty one included, in an open-addressing table.
   std::vector<Slot> slots_ = std::vector<Slot>(16);
   std::size_t mask_ = 15, used_ = 0;
   std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
   std::size_t longest_ = 0;
+  // The pairs of first bytes a listed name may start with in a text, one
+  // bit each (MayHold).
+  std::uint64_t pairs_[(1u << 14) / 64];
+
+ public:
+  TagLookup();
 };
 
 }  // namespace ombrix

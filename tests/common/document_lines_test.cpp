@@ -6,21 +6,14 @@
 #include <cstring>
 #include <random>
 
+#include "support/text_source.h"
+
 namespace ombrix {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// A source that hands out `text` `step` bytes at a time, so breaks land on
-// every boundary.
-LineReader::Source InSteps(const std::string& text, std::size_t step) {
-  return [&text, step, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
-    const std::size_t n = std::min({cap, step, text.size() - pos});
-    std::memcpy(buf, text.data() + pos, n);
-    pos += n;
-    return n;
-  };
-}
+using test::InSteps;
 
 // A whole line lies between line breaks with the bytes the reader promises
 // readable around it, where the strip scans it without a copy: every one

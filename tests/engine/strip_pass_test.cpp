@@ -10,6 +10,7 @@
 #include "common/document_lines.h"
 #include "engine/line_preparation.h"
 #include "support/reference_strip.h"
+#include "support/text_source.h"
 
 namespace ombrix {
 namespace {
@@ -346,14 +347,7 @@ TEST(StripPass, AgreesWithAStepByStepPassOnGeneratedDocuments) {
 // out parts of long lines early, as one text with LF breaks.
 std::string StripInPieces(const std::string& document, const TagSetup& setup, std::size_t chunk, std::size_t limit,
                           std::size_t handOutAt) {
-  LineReader reader(
-      [&document, chunk, pos = std::size_t{0}](char* buf, std::size_t cap) mutable {
-        const std::size_t n = std::min({cap, chunk, document.size() - pos});
-        std::memcpy(buf, document.data() + pos, n);
-        pos += n;
-        return n;
-      },
-      false, chunk);
+  LineReader reader(test::InSteps(document, chunk), false, chunk);
   reader.SplitLongLines(limit, true);
   StripPass pass(setup, handOutAt);
   std::string out;
@@ -361,7 +355,7 @@ std::string StripInPieces(const std::string& document, const TagSetup& setup, st
   while (reader.Next(text)) {
     if (reader.LineGoesOn()) {
       if (pass.FeedPiece(text, setup.removeNbsp, part)) out += part;
-    } else if (pass.Feed(text, setup.removeNbsp, part, true)) {  // in place, as a stream is stripped
+    } else if (pass.Feed(text, setup.removeNbsp, part, &reader)) {  // in place, as a stream is stripped
       out += std::string(part) + "\n";
     }
   }

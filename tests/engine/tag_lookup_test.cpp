@@ -63,5 +63,22 @@ TEST(TagLookup, FindsLongNamesAndManyNamesButNoneWithASlash) {
   EXPECT_EQ(names.FindShort(Packed("n200")), 0);
 }
 
+// The quick answer for a tag's first two bytes says "maybe" for every way
+// a listed name can start in a text: either case, an end tag's "/", a slash
+// the name is read without, each byte that ends a one-byte name, and a
+// comment; and "no" for a name no list can hold.
+TEST(TagLookup, MayHoldAnyTagWhoseNameIsListed) {
+  TagLookup names;
+  names.Add("font", R);
+  names.Add("b", E);
+  names.Add("blockquote", R);
+  for (const char* text : {"FONT>", "font ", "/Font", "b>", "B ", "b\n", "b\r", "b-->", "/b>", "b/r", "//b", "Bl", "!--"})
+    EXPECT_TRUE(names.MayHold(text)) << text;
+  for (const char* text : {"a>", "fA", "br", "/a", "i "}) EXPECT_FALSE(names.MayHold(text)) << text;
+  // The empty name has no first byte: any tag may hold it.
+  names.Add("", R);
+  for (const char* text : {"a>", "br", "> "}) EXPECT_TRUE(names.MayHold(text)) << text;
+}
+
 }  // namespace
 }  // namespace ombrix

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // handed out early, for the same text read through a reader.
   const std::size_t limit = in.ConsumeIntegralInRange<std::size_t>(1, 64);
   const std::size_t handOutAt = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+  // Output lines handed out with their breaks, several at once, or each
+  // as the pass completes it.
+  const bool gather = in.ConsumeBool();
   const std::string text = in.ConsumeRemainingBytesAsString();
   const std::vector<std::string> document = ombrix::SplitLines(text);
 
@@ -71,17 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       false, 16);
   reader.SplitLongLines(limit, true);
   ombrix::StripPass pieces(setup, handOutAt);
+  if (gather) pieces.GatherLines("\n");
+  const std::string ending = gather ? "" : "\n";
   std::string joined, whole;
   for (const auto& o : out) whole += o + "\n";
   std::string_view piece;
   while (reader.Next(piece)) {
     if (reader.LineGoesOn()) {
       if (pieces.FeedPiece(piece, setup.removeNbsp, line)) joined += line;
-    } else if (pieces.Feed(piece, setup.removeNbsp, line, true)) {  // in place, as a stream is stripped
-      joined += std::string(line) + "\n";
+    } else if (pieces.Feed(piece, setup.removeNbsp, line, &reader)) {  // in place, as a stream is stripped
+      joined += std::string(line) + ending;
     }
   }
-  if (pieces.Finish(line)) joined += std::string(line) + "\n";
+  if (pieces.Finish(line)) joined += std::string(line) + ending;
   if (joined != whole) std::abort();
   return 0;
 }
