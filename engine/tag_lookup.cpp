@@ -46,17 +46,20 @@ void TagLookup::AddShort(std::string_view folded, std::uint8_t list) {
 }
 
 TagLookup::TagLookup() : pairs_{} {
-  // A name is read without its slashes, so one may follow its first byte;
-  // "<!-" starts a comment, which the scan always looks at.
-  for (int c = 0; c < 128; ++c) AddPair(static_cast<char>(c), '/');
+  // A name is read without its slashes, so one may follow its first byte,
+  // or the "/" of an end tag; "<!-" starts a comment, which the scan always
+  // looks at.
+  for (int c = 0; c < 128; ++c) {
+    AddPair(static_cast<char>(c), '/');
+    AddPair('/', static_cast<char>(c));
+  }
   AddPair('!', '-');
 }
 
 // The pairs a name (in capitals) starts with in a text: its first two
 // bytes; for a one-byte name, its byte and each that may end it (a space,
-// ">", a line break, or the "-" of a "-->" right after it); and "/" and its
-// first byte, for its end tag. The empty name has no first byte: any tag
-// may then be in a list.
+// ">", a line break, or the "-" of a "-->" right after it). The empty name
+// has no first byte: any tag may then be in a list.
 void TagLookup::AddPairs(std::string_view folded) {
   if (folded.empty()) {
     std::fill(std::begin(pairs_), std::end(pairs_), ~std::uint64_t{0});
@@ -67,7 +70,6 @@ void TagLookup::AddPairs(std::string_view folded) {
   } else {
     for (const char end : {' ', '>', '\r', '\n', '-'}) AddPair(folded[0], end);
   }
-  AddPair('/', folded[0]);
 }
 
 void TagLookup::Add(std::string_view name, std::uint8_t list) {

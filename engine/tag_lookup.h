@@ -37,11 +37,13 @@ class TagLookup {
   }
   std::size_t Longest() const noexcept { return longest_; }
   // Whether a tag whose name starts at q may be in a list, from its first
-  // two bytes as the text has them; false means surely in none. Most tags
-  // of a page are in no list, and this answers for them in a few
-  // instructions, before the name's end is known. Reads q[0] and q[1].
+  // two bytes as the text has them, those after the "/" of an end tag;
+  // false means surely in none. Most tags of a page are in no list, and
+  // this answers for them in a few instructions, before the name's end is
+  // known. Reads up to q[2].
   bool MayHold(const char* q) const noexcept {
-    const std::uint32_t k = PairIndex(q[0], q[1]);
+    const char* name = q + (q[0] == '/');
+    const std::uint32_t k = PairIndex(name[0], name[1]);
     return (pairs_[k >> 6] >> (k & 63)) & 1;
   }
 

@@ -64,9 +64,10 @@ TEST(TagLookup, FindsLongNamesAndManyNamesButNoneWithASlash) {
 }
 
 // The quick answer for a tag's first two bytes says "maybe" for every way
-// a listed name can start in a text: either case, an end tag's "/", a slash
-// the name is read without, each byte that ends a one-byte name, and a
-// comment; and "no" for a name no list can hold.
+// a listed name can start in a text: either case, after an end tag's "/",
+// with a slash the name is read without, with each byte that ends a
+// one-byte name, and a comment; and "no" for a name no list can hold, end
+// tags included.
 TEST(TagLookup, MayHoldAnyTagWhoseNameIsListed) {
   TagLookup names;
   names.Add("font", R);
@@ -74,7 +75,7 @@ TEST(TagLookup, MayHoldAnyTagWhoseNameIsListed) {
   names.Add("blockquote", R);
   for (const char* text : {"FONT>", "font ", "/Font", "b>", "B ", "b\n", "b\r", "b-->", "/b>", "b/r", "//b", "Bl", "!--"})
     EXPECT_TRUE(names.MayHold(text)) << text;
-  for (const char* text : {"a>", "fA", "br", "/a", "i "}) EXPECT_FALSE(names.MayHold(text)) << text;
+  for (const char* text : {"a>", "fA", "br", "/a>", "i ", "/br>", "/fA"}) EXPECT_FALSE(names.MayHold(text)) << text;
   // The empty name has no first byte: any tag may hold it.
   names.Add("", R);
   for (const char* text : {"a>", "br", "> "}) EXPECT_TRUE(names.MayHold(text)) << text;
