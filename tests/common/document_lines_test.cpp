@@ -15,6 +15,8 @@ using Lines = std::vector<std::string>;
 
 using test::InSteps;
 
+volatile char g_sink;  // what the reads below go to, so that they happen
+
 // A whole line lies between line breaks with the bytes the reader promises
 // readable around it, where the strip scans it without a copy: every one
 // is read, so a sanitized build catches a promise the buffer does not keep.
@@ -25,8 +27,7 @@ void ExpectReadableInPlace(std::string_view line) {
   const char c = p[-1];
   EXPECT_TRUE(c == '\n' || c == '\r' || c == '>' || std::isalnum(static_cast<unsigned char>(c)))
       << testing::PrintToString(line);
-  volatile char sink = 0;
-  for (const char* k = p - LineReader::kLineLead; k != p + line.size() + LineReader::kLineSlack; ++k) sink = *k;
+  for (const char* k = p - LineReader::kLineLead; k != p + line.size() + LineReader::kLineSlack; ++k) g_sink = *k;
 }
 
 // Reads `text` in steps of `step` bytes into a buffer of `chunk`.

@@ -49,10 +49,16 @@ TEST(StripStream, HandsOutLinesWithTheirBreaksManyAtOnceOrOneAtATime) {
       }, handOutAt));
       EXPECT_EQ(got, want);
       // One at a time, each write that ends a line holds only that line's end.
-      if (handOutAt == 0)
-        for (const auto& w : writes)
-          if (!w.empty() && w.back() == '\n') EXPECT_EQ(w.find('\n'), w.size() - 1) << w.substr(0, 40);
-      if (handOutAt == 64 * 1024 && text.size() < 1000) EXPECT_LE(writes.size(), 1u);
+      if (handOutAt == 0) {
+        for (const auto& w : writes) {
+          if (!w.empty() && w.back() == '\n') {
+            EXPECT_EQ(w.find('\n'), w.size() - 1) << w.substr(0, 40);
+          }
+        }
+      }
+      if (handOutAt == 64 * 1024 && text.size() < 1000) {
+        EXPECT_LE(writes.size(), 1u);
+      }
     }
   }
 }
