@@ -236,9 +236,12 @@ std::size_t LineFilter::ScanAttributes(const char* p, std::size_t i, std::size_t
     s.inAttributes = s.emptyingTag = false;
     return i;
   }
-  // A line break outside a quoted value separates as a space does.
-  if (a.phase == Phase::InName) EndAttributeName(w);
-  if (a.phase == Phase::InUnquoted) a.phase = Phase::BeforeName;
+  // A line break outside a quoted value separates as a space does. The end
+  // of a piece is none: a name or value cut there goes on in the next.
+  if (!midLine_) {
+    if (a.phase == Phase::InName) EndAttributeName(w);
+    if (a.phase == Phase::InUnquoted) a.phase = Phase::BeforeName;
+  }
   return len;
 }
 

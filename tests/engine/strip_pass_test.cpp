@@ -431,6 +431,33 @@ TEST(StripPass, LinesInPiecesStripAsWholeLines) {
 
 // A long line streams through in bounded memory with the Drop list and
 // kept attributes in use too: its output comes in parts as its pieces come.
+// A long line with no ">" to cut after is cut within a word, which may be
+// an attribute's name or unquoted value in a tag that keeps some: the cut
+// is no space, so the name or value goes on in the next piece.
+TEST(StripPass, AttributesCutWithinAWordGoOnInTheNextPiece) {
+  TagSetup setup;
+  setup.empty = {"A", "IMG"};
+  setup.keepAttributes["A"] = {"href", "title"};
+  setup.keepAttributes["IMG"] = {"src"};
+  const std::string documents[] = {
+      "<a href=abcdefghijklmnop title=qrstuvwxyz>text</a>",
+      "<a hreflang=abcdefgh href=ijklmnopqrst>",
+      "x <img srcset=abcdef src=ghijklmnop alt=qrstu\nvwxyz> y",
+  };
+  for (const std::string& document : documents) {
+    std::string want;
+    StripPass whole(setup);
+    std::string_view line;
+    for (const auto& d : SplitLines(document))
+      if (whole.Feed(d, false, line)) want += std::string(line) + "\n";
+    if (whole.Finish(line)) want += std::string(line) + "\n";
+    for (std::size_t limit = 1; limit < 30; ++limit) {
+      SCOPED_TRACE(document + " in pieces of " + std::to_string(limit));
+      EXPECT_EQ(StripInPieces(document, setup, 7, limit, 0), want);
+    }
+  }
+}
+
 TEST(StripPass, LongLinesStreamWithTheRarerPaths) {
   TagSetup setup;
   setup.remove = {"b"};
