@@ -17,7 +17,6 @@ LineReader::LineReader(Source source, bool nulEndsText, std::size_t chunk)
 
 bool LineReader::Fill() {
   if (eof_) return false;
-  ++epoch_;
   // Called only once every break read is taken.
   if (begin_ > 0) {  // keep the unfinished line at the front
     std::memmove(Data(), Data() + begin_, end_ - begin_);

@@ -92,9 +92,6 @@ class LineReader {
   // bytes after it, the first of them a CR or an LF. So a scan that reads
   // past a line's ends can work on it where it lies, without a copy.
   static constexpr std::size_t kLineLead = 16, kLineSlack = 128;
-  // Changes whenever the bytes in the buffer may change: what a scan learnt
-  // about the bytes around a line holds for the next while it stays.
-  std::uint64_t Epoch() const noexcept { return epoch_; }
   // The break that ended the first line: "\r\n", "\n" or "\r"; empty while
   // no line with a break has been returned, and for a text without any.
   std::string_view FirstBreak() const noexcept { return firstBreak_; }
@@ -152,7 +149,6 @@ class LineReader {
   std::uint64_t breaks_ = 0;
   std::size_t window_ = 0, scanned_ = 0;
   bool eof_ = false;
-  std::uint64_t epoch_ = 1;
   bool skipLf_ = false;  // the last line ended at a CR whose LF may follow
   std::string_view firstBreak_;
   std::size_t pieceLimit_ = 0;  // 0: lines stay whole

@@ -363,9 +363,6 @@ template <typename Out, typename Stops>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out,
                                                    Stops& stops) {
   const char* k = p + i;
-  // Stops classified for an earlier line read in place may lie before this
-  // one, or cover its first bytes.
-  if (k < stops.from) stops.to = nullptr;
   for (;;) {
     if (k >= stops.to) stops.template Classify<Out::kPrepares>(k, out.removeNbsp);
     if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
@@ -455,7 +452,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out, TextStops& stops
 }
 
 void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn,
-                                   std::uint64_t readerEpoch) {
+                                   bool inPlace) {
   const bool lineStart = !midLine_;
   midLine_ = goesOn;
   if (lineStart) ++lines_;
@@ -478,26 +475,21 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   };
   // A whole line where its reader holds it is scanned there: what the scan
   // reads around it stops it as the padding of a copy would.
-  if (readerEpoch != 0 && !special_ && !goesOn) {
+  TextStops stops;
+  if (inPlace && !special_ && !goesOn) {
     static_assert(LineReader::kLineLead >= kLead &&
                   LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
-    if (readerEpoch != stopsEpoch_ || removeNbsp != stopsNbsp_) {
-      readerStops_ = TextStops();
-      stopsEpoch_ = readerEpoch;
-      stopsNbsp_ = removeNbsp;
-    }
-    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp}, readerStops_);
+    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp}, stops);
   }
   // The bytes past the padding are read, never used.
-  TextStops fresh;
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack + Block64::kSize + 1) + kLead;
   std::memset(p - kLead, 0, kLead);
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   if (special_)
-    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp}, fresh);
+    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp}, stops);
   else
-    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp}, fresh);
+    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp}, stops);
 }
 
 void PendingText::DropFront(std::size_t n) noexcept {

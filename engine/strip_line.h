@@ -62,12 +62,10 @@ class LineFilter {
   // takes the whole "&nbsp;" away.
   // With `goesOn` the text is a piece of a line that the next call goes on
   // with, cut where the scan carries its whole state (LineReader's pieces).
-  // A whole line with a `readerEpoch` other than 0 is where a LineReader
-  // gave it, of that Epoch(), which lets the scan read it there instead of
-  // a padded copy, and keep what it learnt about the bytes after it for the
-  // next line.
+  // With `inPlace` a whole line is where a LineReader gave it, which lets
+  // the scan read it there instead of a padded copy.
   void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false,
-                         std::uint64_t readerEpoch = 0);
+                         bool inPlace = false);
   // The first n bytes of the pending text were handed out and taken away.
   void PendingDropped(std::size_t n) noexcept { nbspFrom_ = nbspFrom_ > n ? nbspFrom_ - n : 0; }
 
@@ -157,11 +155,6 @@ class LineFilter {
   // may begin, as the line's scan left it.
   std::size_t nbspFrom_ = 0;
   bool midLine_ = false;  // the text being scanned is a piece its line goes on from
-  // What the last scan of a line read in place classified, which holds for
-  // the bytes of the next while the reader's epoch and the nbsp option stay.
-  TextStops readerStops_;
-  std::uint64_t stopsEpoch_ = 0;
-  bool stopsNbsp_ = false;
   std::string longName_;
   ScratchBuffer line_;
 };

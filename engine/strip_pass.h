@@ -37,7 +37,7 @@ class StripPass {
   // is the LineReader that gave the line, where the pass then reads it.
   bool Feed(std::string_view line, bool removeNbsp, std::string_view& out, const LineReader* from = nullptr) {
     Settle();
-    filter_.StripDocumentLine(line, removeNbsp, pending_, false, from ? from->Epoch() : 0);
+    filter_.StripDocumentLine(line, removeNbsp, pending_, false, from != nullptr);
     if (!lineBreak_.empty()) return !filter_.state.emptyingTag && GatherLine(out);
     return !filter_.state.emptyingTag && EmitPending(out);
   }
