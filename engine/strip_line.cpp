@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/byte_blocks.h"
+#include "common/document_lines.h"
 #include "common/text.h"
 #include "engine/line_preparation.h"
 
@@ -315,8 +316,18 @@ template <typename Out>
 // Reads 65 bytes from b, and the byte before. A ";" needs a look
 // only when it may end an "&nbsp;" being taken away: after a "p" or, as
 // what came between may be gone, a ">" or a line break.
+namespace {
+struct TextStops {
+  const char* from = nullptr;
+  const char* to = nullptr;  // none classified while to is null
+  std::uint64_t bits = 0;
+
+  template <bool kPrepares>
+  void Classify(const char* b, bool nbsp) noexcept;
+};
+
 template <bool kPrepares>
-[[gnu::always_inline]] inline void LineFilter::TextStops::Classify(const char* b, bool nbsp) noexcept {
+[[gnu::always_inline]] inline void TextStops::Classify(const char* b, bool nbsp) noexcept {
   const Block64 block(b);
   constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
   // The bits of the bytes whose next byte is c: the block's shifted down,
@@ -339,6 +350,7 @@ template <bool kPrepares>
   to = b + Block64::kSize;
   bits = stops;
 }
+}  // namespace
 
 // Copies the bytes from i up to k to the writer.
 template <typename Out>
@@ -359,12 +371,12 @@ template <typename Out>
 // of a space and a ">" or, while preparing, of two dashes. Returns that
 // byte's position, or len. The line must have a block and a byte readable
 // past len.
-template <typename Out, typename Stops>
+template <typename Out>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out,
-                                                   Stops& stops) {
+                                                   TextStops& stops) {
   const char* k = p + i;
   for (;;) {
-    if (k >= stops.to) stops.template Classify<Out::kPrepares>(k, out.removeNbsp);
+    if (k >= stops.to) stops.Classify<Out::kPrepares>(k, out.removeNbsp);
     if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
       k += std::countr_zero(bits);
       break;
@@ -419,7 +431,7 @@ std::size_t LineFilter::GoOnSpecial(const char* p, std::size_t i, std::size_t le
 }
 
 template <typename Out>
-void LineFilter::Scan(const char* p, std::size_t len, Out& out, TextStops& stops) {
+void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
   if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
@@ -439,6 +451,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out, TextStops& stops
     // Indentation, the commonest run of spaces, shrinks without a search.
     i = TextStop(p, 0, len, out);
   }
+  TextStops stops;
   while (i < len) {
     // A ">" at the start of the text may take spaces written before it, and
     // a space may meet one that text before a removed tag, comment or
@@ -468,18 +481,17 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   char* const end = start + pending.View().size();
   // An "&nbsp;" may span the pieces of a line, never two lines.
   char* const nbspFrom = lineStart ? end : start + nbspFrom_;
-  const auto scan = [&](const char* p, auto out, TextStops& stops) {
-    Scan(p, len, out, stops);
+  const auto scan = [&](const char* p, auto out) {
+    Scan(p, len, out);
     pending.SetSize(static_cast<std::size_t>(out.w - start));
     nbspFrom_ = static_cast<std::size_t>(out.nbspFrom - start);
   };
   // A whole line where its reader holds it is scanned there: what the scan
   // reads around it stops it as the padding of a copy would.
-  TextStops stops;
   if (inPlace && !special_ && !goesOn) {
     static_assert(LineReader::kLineLead >= kLead &&
                   LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
-    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp}, stops);
+    return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp});
   }
   // The bytes past the padding are read, never used.
   char* const p = line_.Room(kLead + len + kPadding + kScanSlack + Block64::kSize + 1) + kLead;
@@ -487,9 +499,9 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   CopyBytes(p, line.data(), len);
   std::memset(p + len, ' ', kPadding + kScanSlack);
   if (special_)
-    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp}, stops);
+    scan(p, PassWriter<false>{end, start, nbspFrom, removeNbsp});
   else
-    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp}, stops);
+    scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp});
 }
 
 void PendingText::DropFront(std::size_t n) noexcept {

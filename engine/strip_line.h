@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/byte_scan.h"
-#include "common/document_lines.h"
 #include "common/scratch_buffer.h"
 #include "common/tag_lists.h"
 #include "common/tag_set.h"
@@ -86,17 +85,8 @@ class LineFilter {
   static constexpr std::size_t Room(std::size_t len) { return 3 * len + 2 * kPadding + kScanSlack + 64; }
 
   struct Name;
-  // The bytes the scan stops at in a block of text, classified once.
-  struct TextStops {
-    const char* from = nullptr;
-    const char* to = nullptr;  // none classified while to is null
-    std::uint64_t bits = 0;
-
-    template <bool kPrepares>
-    void Classify(const char* b, bool nbsp) noexcept;
-  };
   template <typename Out>
-  void Scan(const char* p, std::size_t len, Out& out, TextStops& stops);
+  void Scan(const char* p, std::size_t len, Out& out);
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares, bool kInPlace>

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/document_lines.h"
 #include "common/error.h"
 #include "common/tag_set.h"
 #include "engine/strip_line.h"
