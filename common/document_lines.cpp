@@ -85,6 +85,41 @@ bool LineReader::NextSlow(std::string_view& line) {
 }
 
 namespace {
+// The position after the last CR or LF in [from, to) of base, or from.
+std::size_t LastBreakEnd(const char* base, std::size_t from, std::size_t to) noexcept {
+  const auto last = [&](char c) {
+    const void* at = memrchr(base + from, c, to - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base) + 1 : from;
+  };
+  return std::max(last('\n'), last('\r'));
+}
+}  // namespace
+
+bool LineReader::NextLines(std::string_view& lines) noexcept {
+  if (firstBreak_.empty() || skipLf_ || goesOn_ || begin_ >= end_) return false;
+  // Next has looked at every byte read and left no break.
+  if (breaks_ == 0 && scanned_ == end_) return false;
+  // The last break read, unless it is a CR that may yet be a CR LF: then
+  // the one before it.
+  const char* base = Data();
+  std::size_t stop = LastBreakEnd(base, begin_, end_);
+  if (stop == begin_) {
+    // None at all: so Next knows, and the next call returns at once.
+    breaks_ = 0;
+    window_ = scanned_ = end_;
+    return false;
+  }
+  if (stop == end_ && base[stop - 1] == '\r' && !eof_) stop = LastBreakEnd(base, begin_, stop - 1);
+  if (stop == begin_) return false;
+  lines = std::string_view(base + begin_, stop - begin_);
+  begin_ = stop;
+  // What Next found of the lines given here is forgotten.
+  breaks_ = 0;
+  window_ = scanned_ = stop;
+  return true;
+}
+
+namespace {
 bool IsAlphanumeric(char c) noexcept {
   return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }

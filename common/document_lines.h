@@ -84,6 +84,13 @@ class LineReader {
     pieceLimit_ = limit;
     inWords_ = inWords;
   }
+  // The whole lines read so far that Next has not given, each with its
+  // break, at once: a pass that handles lines in bulk saves a call and a
+  // search a line. False when there are none, when the first line has not
+  // been given yet or when Next gave a piece last; Next then goes on. The
+  // lines lie in the buffer as Next's lines do: kLineLead readable bytes
+  // in front, a line break last, and kLineSlack readable bytes after.
+  bool NextLines(std::string_view& lines) noexcept;
   // Whether the text Next gave last is a piece whose line goes on.
   bool LineGoesOn() const noexcept { return goesOn_; }
   // A whole line Next gives (not a piece) lies in the reader's buffer with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "common/document_lines.h"
 #include "common/pass_observer.h"
@@ -36,7 +37,7 @@ bool StripStream(LineReader& reader, const TagSetup& setup, Observer& observer, 
     return false;
   };
   bool gathering = false;
-  const PassEnd end = RunLines(observer, next, [&](std::string_view line) {
+  const auto take = [&](std::string_view line) {
     // The reader knows the input's first break once it has read a line.
     if (!gathering) {
       if (lineBreak.empty()) lineBreak = reader.FirstBreak().empty() ? "\n" : reader.FirstBreak();
@@ -44,10 +45,27 @@ bool StripStream(LineReader& reader, const TagSetup& setup, Observer& observer, 
       gathering = true;
     }
     if (pass.Feed(line, setup.removeNbsp, out, &reader)) write(out);
-  });
+  };
+  bool complete = true;
+  if constexpr (std::is_same_v<Observer, QuietObserver>) {
+    // Nobody watches the lines go by, so the lines the reader holds go to
+    // the pass all at once wherever it takes them.
+    std::string_view line;
+    for (;;) {
+      if (pass.TakesLines() && reader.NextLines(line)) {
+        pass.FeedLines(line, setup.removeNbsp, write);
+      } else if (next(line)) {
+        take(line);
+      } else {
+        break;
+      }
+    }
+  } else {
+    complete = RunLines(observer, next, take).complete;
+  }
   if (pass.Finish(out)) write(out);
-  if (end.complete) pass.CheckClosed();
-  return end.complete;
+  if (complete) pass.CheckClosed();
+  return complete;
 }
 
 }  // namespace ombrix

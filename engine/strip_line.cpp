@@ -504,6 +504,70 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
     scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp});
 }
 
+std::size_t LineFilter::StripLines(std::string_view lines, bool removeNbsp, PendingText& pending,
+                                   std::size_t& lineStart, std::string_view lineBreak, std::size_t handOutAt) {
+  static_assert(LineReader::kLineLead >= kLead && LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
+  const char* const first = lines.data();
+  const char* const last = first + lines.size();
+  const std::size_t breakSize = lineBreak.size();
+  const char break0 = lineBreak[0], break1 = breakSize > 1 ? lineBreak[1] : '\n';
+  char* start = pending.Room(Room(0));
+  char* w = start + pending.View().size();
+  // The breaks of the 64 bytes at `window`, bit k for byte k, from the
+  // line in hand on; the reader's slack makes the last window readable.
+  const char* window = first;
+  const auto breaksFrom = [&](const char* line) {
+    const BreakBits found = FindBreaks64(window);
+    std::uint64_t bits = found.lf | found.cr;
+    if (line > window) bits &= ~std::uint64_t{0} << (line - window);
+    return bits;
+  };
+  const char* line = first;
+  std::uint64_t breaks = breaksFrom(line);
+  while (line < last) {
+    // Every line ends in a break, so the search stops before `last`.
+    while (breaks == 0) {
+      window += Block64::kSize;
+      breaks = breaksFrom(line);
+    }
+    const char* const stop = window + std::countr_zero(breaks);
+    breaks &= breaks - 1;
+    const std::size_t len = static_cast<std::size_t>(stop - line);
+    const char* next = stop + 1;
+    if (*stop == '\r' && next < last && *next == '\n') {
+      // The LF is the next bit, unless it starts the next window.
+      ++next;
+      if (stop + 1 < window + Block64::kSize) breaks &= breaks - 1;
+    }
+    ++lines_;
+    if (static_cast<std::size_t>(start + pending.Capacity() - w) < Room(len) + breakSize) {
+      const std::size_t size = static_cast<std::size_t>(w - start);
+      pending.SetSize(size);
+      start = pending.Room(Room(len) + breakSize);
+      w = start + size;
+    }
+    PassWriter<true, true> out{w, start, w, removeNbsp};
+    Scan(line, len, out);
+    w = out.w;
+    line = next;
+    if (state.emptyingTag) continue;  // the output line goes on
+    // The output line ends, as StripPass ends it: a blank one goes.
+    char* const from = start + lineStart;
+    const std::size_t size = static_cast<std::size_t>(w - from);
+    if (size <= 2 && (size == 0 || (from[0] == ' ' && (size == 1 || from[1] == ' ')))) {
+      w = from;
+      continue;
+    }
+    w[0] = break0;
+    w[1] = break1;
+    w += breakSize;
+    lineStart = static_cast<std::size_t>(w - start);
+    if (lineStart >= handOutAt) break;
+  }
+  pending.SetSize(static_cast<std::size_t>(w - start));
+  return static_cast<std::size_t>(line - first);
+}
+
 void PendingText::DropFront(std::size_t n) noexcept {
   std::memmove(data_.get(), data_.get() + n, size_ - n);
   size_ -= n;

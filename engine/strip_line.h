@@ -36,6 +36,7 @@ class PendingText {
     return data_.get();
   }
   void SetSize(std::size_t size) noexcept { size_ = size; }
+  std::size_t Capacity() const noexcept { return capacity_; }
   // Takes away the first n bytes, handed out already.
   void DropFront(std::size_t n) noexcept;
 
@@ -65,6 +66,18 @@ class LineFilter {
   // the scan read it there instead of a padded copy.
   void StripDocumentLine(std::string_view line, bool removeNbsp, PendingText& pending, bool goesOn = false,
                          bool inPlace = false);
+  // Whether StripLines may take the next lines: no line is cut into pieces
+  // at the moment and the rarer paths are not in use.
+  bool CanStripLines() const noexcept { return !special_ && !midLine_; }
+  // StripDocumentLine for many whole lines at once, as a LineReader's
+  // NextLines gives them, each with its break, where the reader holds them.
+  // Gathers the output lines onto `pending`, each followed by `lineBreak`
+  // (one or two bytes); `lineStart` is where the output line in hand starts
+  // there. A blank output line goes. Stops after the output line that
+  // brings the pending text to `handOutAt` bytes; returns the bytes of
+  // `lines` taken, whole lines.
+  std::size_t StripLines(std::string_view lines, bool removeNbsp, PendingText& pending, std::size_t& lineStart,
+                         std::string_view lineBreak, std::size_t handOutAt);
   // The first n bytes of the pending text were handed out and taken away.
   void PendingDropped(std::size_t n) noexcept { nbspFrom_ = nbspFrom_ > n ? nbspFrom_ - n : 0; }
 

@@ -47,6 +47,23 @@ class StripPass {
   // `handOutAt` bytes, and then `out` views them. A pass that hands out
   // text a line at a time costs more per line than its scan.
   void GatherLines(std::string_view lineBreak) { lineBreak_.assign(lineBreak); }
+  // Whether FeedLines takes lines now: output lines are gathered and handed
+  // out in bulk, none is partly handed out, and the filter takes them.
+  bool TakesLines() const noexcept {
+    return !lineBreak_.empty() && handOutAt_ != 0 && !partial_ && filter_.CanStripLines();
+  }
+  // Feed for the whole lines a LineReader's NextLines gave, each with its
+  // break, when TakesLines(): hands every gathered output text to
+  // `write(bytes)` as Feed would return it.
+  template <typename Write>
+  void FeedLines(std::string_view lines, bool removeNbsp, Write&& write) {
+    while (!lines.empty()) {
+      Settle();
+      lines.remove_prefix(filter_.StripLines(lines, removeNbsp, pending_, lineStart_, lineBreak_, handOutAt_));
+      std::string_view out;
+      if (!filter_.state.emptyingTag && pending_.View().size() >= handOutAt_ && HandOutGathered(out)) write(out);
+    }
+  }
   // Takes a piece of a document line that the next Feed or FeedPiece goes
   // on with, cut where LineReader cuts long lines. Returns true when the
   // pending text has grown long enough to hand out all but its last bytes,

@@ -30,15 +30,29 @@ void ExpectReadableInPlace(std::string_view line) {
   for (const char* k = p - LineReader::kLineLead; k != p + line.size() + LineReader::kLineSlack; ++k) g_sink = *k;
 }
 
-// Reads `text` in steps of `step` bytes into a buffer of `chunk`.
+// Reads `text` in steps of `step` bytes into a buffer of `chunk`. The
+// lines are read once by Next alone and once many at a time wherever
+// NextLines gives them, which must give the same lines.
 Lines ReadInSteps(const std::string& text, std::size_t step, std::size_t chunk, bool nulEndsText = false) {
-  LineReader reader(InSteps(text, step), nulEndsText, chunk);
-  Lines lines;
-  std::string_view line;
-  while (reader.Next(line)) {
-    ExpectReadableInPlace(line);
-    lines.emplace_back(line);
+  Lines lines, inBulk;
+  for (const bool bulk : {false, true}) {
+    LineReader reader(InSteps(text, step), nulEndsText, chunk);
+    std::string_view line, many;
+    for (;;) {
+      if (bulk && reader.NextLines(many)) {
+        // Whole lines, the last one's break included, in place.
+        EXPECT_TRUE(many.back() == '\n' || many.back() == '\r') << testing::PrintToString(many);
+        for (const char* k = many.data() - LineReader::kLineLead; k != many.end() + LineReader::kLineSlack; ++k)
+          g_sink = *k;
+        while (TakeLine(many, line)) inBulk.emplace_back(line);
+        continue;
+      }
+      if (!reader.Next(line)) break;
+      ExpectReadableInPlace(line);
+      (bulk ? inBulk : lines).emplace_back(line);
+    }
   }
+  EXPECT_EQ(inBulk, lines) << testing::PrintToString(text);
   return lines;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/strip_document.h"
+#include "support/reference_strip.h"
 #include "support/text_source.h"
 
 namespace ombrix {
@@ -60,6 +62,32 @@ TEST(StripStream, HandsOutLinesWithTheirBreaksManyAtOnceOrOneAtATime) {
         EXPECT_LE(writes.size(), 1u);
       }
     }
+  }
+}
+
+// Lines taken many at a time from the reader's buffer strip as the naive
+// rendering of the rules strips them one by one: with every kind of break,
+// CR LF split between reads, emptied and removed tags and comments across
+// lines, and output handed out at any size.
+TEST(StripStream, LinesTakenManyAtOnceAgreeWithTheReference) {
+  std::mt19937 rng(11);
+  const char* pieces[] = {"<",    ">",  "</", "<!--",  "-->", "  ", " ",       "a",        "&nbsp;", ";",
+                          "\r\n", "\n", "\r", "<p x>", "<P",  "p",  "<FONT s>", "</font>", "<td\n", "\n>"};
+  TagSetup setup;
+  setup.remove = {"FONT", "<!--"};
+  setup.empty = {"P", "TD"};
+  for (int doc = 0; doc < 1500; ++doc) {
+    std::string text;
+    for (int k = rng() % 40; k > 0; --k) text += pieces[rng() % std::size(pieces)];
+    setup.removeNbsp = rng() % 2;
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::string want;
+    for (const auto& line : test::ReferenceStripPass(SplitLines(text), setup)) want += line + "\n";
+    LineReader reader(test::InSteps(text, 1 + rng() % 20), false, 16 + rng() % 48);
+    QuietObserver observer;
+    std::string got;
+    StripStream(reader, setup, observer, "\n", [&](std::string_view bytes) { got += bytes; }, 1 + rng() % 30);
+    ASSERT_EQ(got, want);
   }
 }
 

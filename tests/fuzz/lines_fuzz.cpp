@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Long lines may come in pieces, which must join into the lines.
   const std::size_t pieceLimit = in.ConsumeIntegralInRange<std::size_t>(0, 64);
   const bool inWords = in.ConsumeBool();
+  // Whole lines are taken many at once between Next's lines, by a pattern.
+  const std::uint8_t bulk = in.ConsumeIntegral<std::uint8_t>();
   const std::string text = in.ConsumeRemainingBytesAsString();
 
   const std::vector<std::string> whole = ombrix::SplitLines(text, nulEndsText);
@@ -38,7 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return c == '<' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
   };
   const auto alphanumeric = [&cutsBefore](char c) { return c != '<' && cutsBefore(c); };
-  while (reader.Next(line)) {
+  std::string_view lines;
+  for (unsigned turn = 0;; ++turn) {
+    if ((bulk >> (turn % 8)) & 1 && reader.NextLines(lines)) {
+      // Whole lines, each with its break, the bytes around them readable.
+      if (!pieces.empty() || lines.empty() || (lines.back() != '\n' && lines.back() != '\r')) std::abort();
+      volatile char sink = 0;
+      for (const char* k = lines.data() - ombrix::LineReader::kLineLead;
+           k != lines.data() + lines.size() + ombrix::LineReader::kLineSlack; ++k)
+        sink = *k;
+      (void)sink;
+      while (ombrix::TakeLine(lines, line)) {
+        if (count >= whole.size() || line != whole[count]) std::abort();
+        ++count;
+      }
+      continue;
+    }
+    if (!reader.Next(line)) break;
     if (!pieces.empty()) {
       // A piece ends at a ">" followed by a "<", a letter or a digit, or
       // between two letters or digits of a word that holds no "<".

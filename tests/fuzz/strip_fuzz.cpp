@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Output lines handed out with their breaks, several at once, or each
   // as the pass completes it.
   const bool gather = in.ConsumeBool();
+  // Whole lines taken many at once where the pass takes them.
+  const bool inBulk = in.ConsumeBool();
   const std::string text = in.ConsumeRemainingBytesAsString();
   const std::vector<std::string> document = ombrix::SplitLines(text);
 
@@ -79,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string joined, whole;
   for (const auto& o : out) whole += o + "\n";
   std::string_view piece;
-  while (reader.Next(piece)) {
+  for (;;) {
+    if (inBulk && pieces.TakesLines() && reader.NextLines(piece)) {
+      pieces.FeedLines(piece, setup.removeNbsp, [&](std::string_view bytes) { joined += bytes; });
+      continue;
+    }
+    if (!reader.Next(piece)) break;
     if (reader.LineGoesOn()) {
       if (pieces.FeedPiece(piece, setup.removeNbsp, line)) joined += line;
     } else if (pieces.Feed(piece, setup.removeNbsp, line, &reader)) {  // in place, as a stream is stripped
