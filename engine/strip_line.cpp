@@ -432,6 +432,11 @@ std::size_t LineFilter::GoOnSpecial(const char* p, std::size_t i, std::size_t le
 
 template <typename Out>
 void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
+  ScanInline(p, len, out);
+}
+
+template <typename Out>
+[[gnu::always_inline]] inline void LineFilter::ScanInline(const char* p, std::size_t len, Out& out) {
   if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
@@ -547,7 +552,7 @@ std::size_t LineFilter::StripLines(std::string_view lines, bool removeNbsp, Pend
       w = start + size;
     }
     PassWriter<true, true> out{w, start, w, removeNbsp};
-    Scan(line, len, out);
+    ScanInline(line, len, out);
     w = out.w;
     line = next;
     if (state.emptyingTag) continue;  // the output line goes on

@@ -100,6 +100,9 @@ class LineFilter {
   struct Name;
   template <typename Out>
   void Scan(const char* p, std::size_t len, Out& out);
+  // Scan, inlined where it runs once per line of many.
+  template <typename Out>
+  void ScanInline(const char* p, std::size_t len, Out& out);
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares, bool kInPlace>
