@@ -108,6 +108,18 @@ inline const char* FindEitherPadded(const char* p, const char* end, char a, char
   return end;
 }
 
+// The first byte in [p, end) equal to a, b or c; end when there is none.
+inline const char* FindAnyPadded(const char* p, const char* end, char a, char b, char c) noexcept {
+  for (; p < end; p += ByteBlock::kSize) {
+    const ByteBlock block(p);
+    if (const std::uint32_t bits = (block.Eq(a) | block.Eq(b) | block.Eq(c)).Bits()) {
+      const char* q = p + std::countr_zero(bits);
+      return q < end ? q : end;
+    }
+  }
+  return end;
+}
+
 // The first position q in [p, end - 1) where a pair of bytes q[0], q[1]
 // matches: `blockBits(q)` gives the matches at q..q+15 as bits, `matches(q)`
 // tests one place. When the bytes from `lo` on are readable (lo <= p), the

@@ -98,6 +98,8 @@ struct PassWriter {
   // The line lies where a LineReader read it: a CR or LF follows it, then
   // any text, where a padded copy would have spaces.
   static constexpr bool kReadsInPlace = kInPlace;
+  // The text is many whole lines, each ending in its break (LinesWriter).
+  static constexpr bool kLines = false;
   char* w;
   const char* start;
   const char* nbspFrom;  // after the last "&nbsp;" taken away
@@ -129,6 +131,35 @@ struct PassWriter {
     }
   }
 };
+
+// The writer of a scan over many whole lines at once, which also ends each
+// output line as StripPass would: a blank one goes, any other gets its
+// break.
+struct LinesWriter : PassWriter<true, true> {
+  static constexpr bool kLines = true;
+  char* lineStart;  // where the output line in hand starts
+  char break0, break1;
+  std::size_t breakSize;
+
+  void EndLine() noexcept {
+    const std::size_t size = static_cast<std::size_t>(w - lineStart);
+    if (size <= 2 && (size == 0 || (lineStart[0] == ' ' && (size == 1 || lineStart[1] == ' ')))) {
+      w = lineStart;
+    } else {
+      // A break is a byte or two, written as two.
+      w[0] = break0;
+      w[1] = break1;
+      w += breakSize;
+      lineStart = w;
+    }
+  }
+};
+
+// The end of the line that holds i: its CR or LF. A scan over many lines
+// always finds one, as the last line ends in its break.
+std::size_t LineEnd(const char* p, std::size_t i, std::size_t len) noexcept {
+  return static_cast<std::size_t>(FindEitherPadded(p + i, p + len, '\r', '\n') - p);
+}
 }  // namespace
 
 struct LineFilter::Name {
@@ -254,8 +285,32 @@ std::size_t ContinueTag(const char* p, std::size_t len, bool goesOn, ScanState& 
   return gt + 1;
 }
 
+// ContinueTag at the start i of a line of many: returns the position after
+// the tag's ">", or the line's break when the tag goes on past it.
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t ContinueTagInLines(const char* p, std::size_t i, std::size_t len,
+                                                             ScanState& s, Out& out) {
+  const std::size_t gt = static_cast<std::size_t>(FindAnyPadded(p + i, p + len, '>', '\r', '\n') - p);
+  if (p[gt] != '>') {
+    if (gt != i) out.Put(' ');  // where a line of its own would have its padding
+    return gt;
+  }
+  if (s.emptyingTag) out.Put('>');
+  s.emptyingTag = s.skippingTag = false;
+  return gt + 1;
+}
+
+// PastComment from i within its line of many: at the line's break when the
+// comment goes on past it.
+template <bool kPrepares>
+std::size_t PastCommentInLines(const char* p, std::size_t i, std::size_t len, ScanState& s) noexcept {
+  return PastComment<kPrepares>(p, i, LineEnd(p, i, len), s);
+}
+
 // The step of a tag start at i with nothing open; returns the next
-// position, past len when the tag goes on into the next line.
+// position, past len when the tag goes on into the next line. In a scan
+// over many lines (kLines), len is the end of them all, and a tag that goes
+// on past its line's end returns that line's break instead.
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t LineFilter::TagStart(const char* p, std::size_t i, std::size_t len,
                                                                ScanState& s, Out& out) {
@@ -268,6 +323,7 @@ template <typename Out>
   if (OpensComment(p + i)) {
     if (removeComments_) {
       s.inComment = true;
+      if constexpr (Out::kLines) return PastCommentInLines<Out::kPrepares>(p, i + 1, len, s);
       return PastComment<Out::kPrepares>(p, i + 1, len, s);
     }
     if constexpr (Out::kPrepares) {
@@ -294,21 +350,27 @@ template <typename Out>
       }
     }
   }
-  const std::size_t gt = TagEnd(p, i, len, name);
+  // Its ">", or in a scan over many lines the first of ">" and its line's
+  // break; ends: the tag ends in its line.
+  const std::size_t gt =
+      Out::kLines ? (name.gts ? TagEnd(p, i, len, name)
+                              : static_cast<std::size_t>(FindAnyPadded(p + name.end, p + len, '>', '\r', '\n') - p))
+                  : TagEnd(p, i, len, name);
+  const bool ends = Out::kLines ? p[gt] == '>' : gt < len;
   const bool removed = lists & TagLookup::kRemove;
   if (!removed) {
     WriteHead(p + i + 1, p + name.end, name.asWritten, out);
     // Cleaning would take the space after the name away again when the ">"
     // comes, so the pass leaves it out, and the ">" has nothing to take.
-    if (gt == len && !midLine_) out.Put(' ');
-    if (gt < len) *out.w++ = '>';
+    if (!ends && !midLine_) out.Put(' ');
+    if (ends) *out.w++ = '>';
   }
-  if (gt < len) return gt + 1;
+  if (ends) return gt + 1;
   // The tag goes on past the line's end, where a padding space is copied,
   // or into the next piece of the line.
   (removed ? s.skippingTag : s.emptyingTag) = true;
   if (!midLine_) out.Put(' ');
-  return len + 1;
+  return Out::kLines ? gt : len + 1;
 }
 
 // The bytes CopyText stops at in the 64 from `from`, bit k for from + k,
@@ -432,11 +494,6 @@ std::size_t LineFilter::GoOnSpecial(const char* p, std::size_t i, std::size_t le
 
 template <typename Out>
 void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
-  ScanInline(p, len, out);
-}
-
-template <typename Out>
-[[gnu::always_inline]] inline void LineFilter::ScanInline(const char* p, std::size_t len, Out& out) {
   if (len == 0) return;  // no position to visit
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = 0;
@@ -509,68 +566,66 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
     scan(p, PassWriter<true>{end, start, nbspFrom, removeNbsp});
 }
 
+template <typename Out>
+[[gnu::always_inline]] inline std::size_t LineFilter::StartLine(const char* p, std::size_t i, std::size_t len,
+                                                                Out& out) {
+  ScanState& s = state;
+  if (s.skippingTag || s.emptyingTag) return ContinueTagInLines(p, i, len, s, out);
+  if (s.inComment) return PastCommentInLines<Out::kPrepares>(p, i, len, s);
+  // Indentation, the commonest run of spaces, shrinks without a search.
+  if (p[i] == ' ' && p[i + 1] == ' ') return TextStop(p, i, len, out);
+  return i;
+}
+
+template <typename Out>
+std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std::size_t handOutAt) {
+  ScanState& s = state;  // the flags change seldom and are read only here
+  std::size_t i = StartLine(p, 0, len, out);
+  // The stops of the text are classified once for all its lines: a line's
+  // break is one of them.
+  TextStops stops;
+  while (i < len) {
+    // As in Scan; and a line's break, where a tag often ends, is a stop
+    // that needs no copy in front of it.
+    char c = p[i];
+    if (c != '<' && c != '>' && c != ' ' && c != '\r' && c != '\n') {
+      i = CopyText(p, i, len, out, stops);
+      if (i == len) break;
+      c = p[i];
+    }
+    if (c == '<') {
+      i = TagStart(p, i, len, s, out);
+    } else if (c == '\r' || c == '\n') {
+      // A line ends: its output line too, unless an emptied tag goes on.
+      ++lines_;
+      i += 1 + (c == '\r' && i + 1 < len && p[i + 1] == '\n');
+      if (!s.emptyingTag) {
+        out.EndLine();
+        if (static_cast<std::size_t>(out.w - out.start) >= handOutAt) break;
+      }
+      out.nbspFrom = out.w;  // an "&nbsp;" never spans two lines
+      if (i < len) i = StartLine(p, i, len, out);
+    } else {
+      i = TextStop(p, i, len, out);
+    }
+  }
+  return i;
+}
+
 std::size_t LineFilter::StripLines(std::string_view lines, bool removeNbsp, PendingText& pending,
                                    std::size_t& lineStart, std::string_view lineBreak, std::size_t handOutAt) {
   static_assert(LineReader::kLineLead >= kLead && LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
-  const char* const first = lines.data();
-  const char* const last = first + lines.size();
-  const std::size_t breakSize = lineBreak.size();
-  const char break0 = lineBreak[0], break1 = breakSize > 1 ? lineBreak[1] : '\n';
-  char* start = pending.Room(Room(0));
-  char* w = start + pending.View().size();
-  // The breaks of the 64 bytes at `window`, bit k for byte k, from the
-  // line in hand on; the reader's slack makes the last window readable.
-  const char* window = first;
-  const auto breaksFrom = [&](const char* line) {
-    const BreakBits found = FindBreaks64(window);
-    std::uint64_t bits = found.lf | found.cr;
-    if (line > window) bits &= ~std::uint64_t{0} << (line - window);
-    return bits;
-  };
-  const char* line = first;
-  std::uint64_t breaks = breaksFrom(line);
-  while (line < last) {
-    // Every line ends in a break, so the search stops before `last`.
-    while (breaks == 0) {
-      window += Block64::kSize;
-      breaks = breaksFrom(line);
-    }
-    const char* const stop = window + std::countr_zero(breaks);
-    breaks &= breaks - 1;
-    const std::size_t len = static_cast<std::size_t>(stop - line);
-    const char* next = stop + 1;
-    if (*stop == '\r' && next < last && *next == '\n') {
-      // The LF is the next bit, unless it starts the next window.
-      ++next;
-      if (stop + 1 < window + Block64::kSize) breaks &= breaks - 1;
-    }
-    ++lines_;
-    if (static_cast<std::size_t>(start + pending.Capacity() - w) < Room(len) + breakSize) {
-      const std::size_t size = static_cast<std::size_t>(w - start);
-      pending.SetSize(size);
-      start = pending.Room(Room(len) + breakSize);
-      w = start + size;
-    }
-    PassWriter<true, true> out{w, start, w, removeNbsp};
-    ScanInline(line, len, out);
-    w = out.w;
-    line = next;
-    if (state.emptyingTag) continue;  // the output line goes on
-    // The output line ends, as StripPass ends it: a blank one goes.
-    char* const from = start + lineStart;
-    const std::size_t size = static_cast<std::size_t>(w - from);
-    if (size <= 2 && (size == 0 || (from[0] == ' ' && (size == 1 || from[1] == ' ')))) {
-      w = from;
-      continue;
-    }
-    w[0] = break0;
-    w[1] = break1;
-    w += breakSize;
-    lineStart = static_cast<std::size_t>(w - start);
-    if (lineStart >= handOutAt) break;
-  }
-  pending.SetSize(static_cast<std::size_t>(w - start));
-  return static_cast<std::size_t>(line - first);
+  const std::size_t len = lines.size();
+  // Every line's output fits in the room for a line as long as all of
+  // them, its break included.
+  char* const start = pending.Room(Room(len) + 2);
+  char* const end = start + pending.View().size();
+  LinesWriter out{{end, start, end, removeNbsp}, start + lineStart, lineBreak[0],
+                  lineBreak.size() > 1 ? lineBreak[1] : '\n', lineBreak.size()};
+  const std::size_t taken = ScanLines(lines.data(), len, out, handOutAt);
+  pending.SetSize(static_cast<std::size_t>(out.w - start));
+  lineStart = static_cast<std::size_t>(out.lineStart - start);
+  return taken;
 }
 
 void PendingText::DropFront(std::size_t n) noexcept {

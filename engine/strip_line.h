@@ -100,9 +100,15 @@ class LineFilter {
   struct Name;
   template <typename Out>
   void Scan(const char* p, std::size_t len, Out& out);
-  // Scan, inlined where it runs once per line of many.
+  // Scan over the whole lines in [p, p + len), the last ending in its
+  // break; ends each output line (LinesWriter) and stops after the line
+  // that brings the output to `handOutAt` bytes. Returns where it stopped.
   template <typename Out>
-  void ScanInline(const char* p, std::size_t len, Out& out);
+  std::size_t ScanLines(const char* p, std::size_t len, Out& out, std::size_t handOutAt);
+  // Where the scan of a line of many starts: past the tag or comment the
+  // line before left open, or past its indentation.
+  template <typename Out>
+  std::size_t StartLine(const char* p, std::size_t i, std::size_t len, Out& out);
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares, bool kInPlace>
