@@ -435,12 +435,18 @@ template <typename Out>
 // past len.
 template <typename Out>
 [[gnu::always_inline]] inline std::size_t CopyText(const char* p, std::size_t i, std::size_t len, Out& out,
-                                                   TextStops& stops) {
+                                                   TextStops& stops, const TagLookup& names) {
   const char* k = p + i;
   for (;;) {
     if (k >= stops.to) stops.Classify<Out::kPrepares>(k, out.removeNbsp);
     if (const std::uint64_t bits = stops.bits >> (k - stops.from)) {
       k += std::countr_zero(bits);
+      // The "<" of a tag in no list is text: the run goes on past it, one
+      // copy instead of two and a stop.
+      if (*k == '<' && k < p + len && !names.MayHold(k + 1)) {
+        ++k;
+        continue;
+      }
       break;
     }
     k = stops.to;
@@ -519,7 +525,7 @@ void LineFilter::Scan(const char* p, std::size_t len, Out& out) {
     // a space may meet one that text before a removed tag, comment or
     // "&nbsp;" left.
     if (p[i] != '<' && p[i] != '>' && p[i] != ' ') {
-      i = CopyText(p, i, len, out, stops);
+      i = CopyText(p, i, len, out, stops, names_);
       if (i == len) break;
     }
     i = p[i] == '<' ? TagStart(p, i, len, s, out) : TextStop(p, i, len, out);
@@ -589,7 +595,7 @@ std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std:
     // that needs no copy in front of it.
     char c = p[i];
     if (c != '<' && c != '>' && c != ' ' && c != '\r' && c != '\n') {
-      i = CopyText(p, i, len, out, stops);
+      i = CopyText(p, i, len, out, stops, names_);
       if (i == len) break;
       c = p[i];
     }
