@@ -164,7 +164,9 @@ std::size_t LineEnd(const char* p, std::size_t i, std::size_t len) noexcept {
 
 struct LineFilter::Name {
   std::size_t end;     // where the name ends
-  std::uint32_t gts;   // the ">" the read saw after the name, as bits from i + 1
+  // The ">" the read saw after the name, as bits from i + 1; in a line read
+  // in place, its break too when the read saw it before any ">".
+  std::uint32_t gts;
   std::size_t unseen;  // where the read stopped looking: no other ">" stands before
   std::uint8_t lists;  // the lists holding the name
   // Read at once: a head copies the name as it stands.
@@ -185,9 +187,10 @@ template <bool kPrepares, bool kInPlace>
   if constexpr (kInPlace) {
     const ByteMask breaks = block.Eq('\n') | block.Eq('\r');
     stop = stop | breaks;
-    // A ">" past the line's end, the first break, is the next line's.
-    const std::uint32_t lineEnd = breaks.Bits();
-    gts &= (lineEnd & (0u - lineEnd)) - 1;
+    // A ">" past the line's end, the first break, is the next line's; the
+    // break itself, seen first, ends the tag's part in the line.
+    const std::uint32_t lineEnd = breaks.Bits(), first = lineEnd & (0u - lineEnd);
+    gts = (gts & (first - 1)) | first;
   }
   ByteMask special = stop | block.Eq('/') | block.Eq(';');
   if constexpr (kPrepares) special = special | block.Eq('-');
@@ -354,7 +357,7 @@ template <typename Out>
   // break; ends: the tag ends in its line.
   const std::size_t gt =
       Out::kLines ? (name.gts ? TagEnd(p, i, len, name)
-                              : static_cast<std::size_t>(FindAnyPadded(p + name.end, p + len, '>', '\r', '\n') - p))
+                              : static_cast<std::size_t>(FindAnyPadded(p + name.unseen, p + len, '>', '\r', '\n') - p))
                   : TagEnd(p, i, len, name);
   const bool ends = Out::kLines ? p[gt] == '>' : gt < len;
   const bool removed = lists & TagLookup::kRemove;
