@@ -87,11 +87,13 @@ bool LineReader::NextSlow(std::string_view& line) {
 namespace {
 // The position after the last CR or LF in [from, to) of base, or from.
 std::size_t LastBreakEnd(const char* base, std::size_t from, std::size_t to) noexcept {
-  const auto last = [&](char c) {
-    const void* at = memrchr(base + from, c, to - from);
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base) + 1 : from;
+  const auto last = [&](char c, std::size_t after) {
+    const void* at = memrchr(base + after, c, to - after);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base) + 1 : after;
   };
-  return std::max(last('\n'), last('\r'));
+  // A CR counts only past the last LF, so a text of LF or CR LF breaks is
+  // searched once.
+  return last('\r', last('\n', from));
 }
 }  // namespace
 
