@@ -142,8 +142,7 @@ struct LinesWriter : PassWriter<true, true> {
   std::size_t breakSize;
 
   void EndLine() noexcept {
-    const std::size_t size = static_cast<std::size_t>(w - lineStart);
-    if (size <= 2 && (size == 0 || (lineStart[0] == ' ' && (size == 1 || lineStart[1] == ' ')))) {
+    if (IsBlankOutputLine(std::string_view(lineStart, static_cast<std::size_t>(w - lineStart)))) {
       w = lineStart;
     } else {
       // A break is a byte or two, written as two.
@@ -355,10 +354,13 @@ template <typename Out>
   }
   // Its ">", or in a scan over many lines the first of ">" and its line's
   // break; ends: the tag ends in its line.
-  const std::size_t gt =
-      Out::kLines ? (name.gts ? TagEnd(p, i, len, name)
-                              : static_cast<std::size_t>(FindAnyPadded(p + name.unseen, p + len, '>', '\r', '\n') - p))
-                  : TagEnd(p, i, len, name);
+  std::size_t gt;
+  if constexpr (Out::kLines) {
+    gt = name.gts ? TagEnd(p, i, len, name)
+                  : static_cast<std::size_t>(FindAnyPadded(p + name.unseen, p + len, '>', '\r', '\n') - p);
+  } else {
+    gt = TagEnd(p, i, len, name);
+  }
   const bool ends = Out::kLines ? p[gt] == '>' : gt < len;
   const bool removed = lists & TagLookup::kRemove;
   if (!removed) {

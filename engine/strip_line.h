@@ -24,6 +24,12 @@ struct ScanState {
   void Clear() { inComment = skippingTag = emptyingTag = inAttributes = dropping = false; }
 };
 
+// Whether an output line is blank, and so left out: empty, or one or two
+// spaces.
+inline bool IsBlankOutputLine(std::string_view line) noexcept {
+  return line.size() <= 2 && (line.empty() || (line[0] == ' ' && (line.size() == 1 || line[1] == ' ')));
+}
+
 // The strip pass's pending text: filtered text not yet handed out, which
 // the filter writes onto and cleans as it grows.
 class PendingText {
@@ -36,7 +42,6 @@ class PendingText {
     return data_.get();
   }
   void SetSize(std::size_t size) noexcept { size_ = size; }
-  std::size_t Capacity() const noexcept { return capacity_; }
   // Takes away the first n bytes, handed out already.
   void DropFront(std::size_t n) noexcept;
 

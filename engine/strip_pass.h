@@ -133,7 +133,7 @@ class StripPass {
     const std::string_view line = pending_.View().substr(lineStart_);
     if (partial_) {
       partial_ = false;
-    } else if (line.size() <= 2 && line.find_first_not_of(' ') == std::string_view::npos) {
+    } else if (IsBlankOutputLine(line)) {
       pending_.SetSize(lineStart_);
       return;
     }
@@ -166,7 +166,7 @@ class StripPass {
     }
     if (text.empty()) return false;
     emitted_ = true;  // the pending text is consumed either way
-    if (text.size() <= 2 && text.find_first_not_of(' ') == std::string_view::npos) return false;
+    if (IsBlankOutputLine(text)) return false;
     out = text;
     return true;
   }
