@@ -81,12 +81,14 @@ TEST(StripStream, LinesTakenManyAtOnceAgreeWithTheReference) {
     for (int k = rng() % 40; k > 0; --k) text += pieces[rng() % std::size(pieces)];
     setup.removeNbsp = rng() % 2;
     SCOPED_TRACE(testing::PrintToString(text));
+    // Output breaks of one byte or two, whatever the input's.
+    const std::string lineBreak = rng() % 2 ? "\n" : "\r\n";
     std::string want;
-    for (const auto& line : test::ReferenceStripPass(SplitLines(text), setup)) want += line + "\n";
+    for (const auto& line : test::ReferenceStripPass(SplitLines(text), setup)) want += line + lineBreak;
     LineReader reader(test::InSteps(text, 1 + rng() % 20), false, 16 + rng() % 48);
     QuietObserver observer;
     std::string got;
-    StripStream(reader, setup, observer, "\n", [&](std::string_view bytes) { got += bytes; }, 1 + rng() % 30);
+    StripStream(reader, setup, observer, lineBreak, [&](std::string_view bytes) { got += bytes; }, 1 + rng() % 30);
     ASSERT_EQ(got, want);
   }
 }
