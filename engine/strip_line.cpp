@@ -434,7 +434,8 @@ template <typename Out>
 }
 
 // Copies the plain text from i up to the next byte that needs a look: a
-// "<", CR, LF, a ";" that may end an "&nbsp;", and the first of two spaces,
+// "<" that may start a tag of the lists (the others are text), CR, LF, a
+// ";" that may end an "&nbsp;", and the first of two spaces,
 // of a space and a ">" or, while preparing, of two dashes. Returns that
 // byte's position, or len. The line must have a block and a byte readable
 // past len.
