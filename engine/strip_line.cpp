@@ -13,6 +13,10 @@
 namespace ombrix {
 
 LineFilter::LineFilter(const TagSetup& setup) {
+  // Lines are scanned where a LineReader holds them: it must keep readable
+  // around them what the scan reads around a padded copy.
+  static_assert(LineReader::kLineLead >= kLead &&
+                LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
   for (const auto& name : setup.remove) names_.Add(name, TagLookup::kRemove);
   for (const auto& name : setup.empty) names_.Add(name, TagLookup::kEmpty);
   removeComments_ = names_.Find("<!--") & TagLookup::kRemove;
@@ -563,8 +567,6 @@ void LineFilter::StripDocumentLine(std::string_view line, bool removeNbsp, Pendi
   // A whole line where its reader holds it is scanned there: what the scan
   // reads around it stops it as the padding of a copy would.
   if (inPlace && !special_ && !goesOn) {
-    static_assert(LineReader::kLineLead >= kLead &&
-                  LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
     return scan(line.data(), PassWriter<true, true>{end, start, nbspFrom, removeNbsp});
   }
   // The bytes past the padding are read, never used.
@@ -626,7 +628,6 @@ std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std:
 
 std::size_t LineFilter::StripLines(std::string_view lines, bool removeNbsp, PendingText& pending,
                                    std::size_t& lineStart, std::string_view lineBreak, std::size_t handOutAt) {
-  static_assert(LineReader::kLineLead >= kLead && LineReader::kLineSlack >= kPadding + kScanSlack + Block64::kSize + 1);
   const std::size_t len = lines.size();
   // Every line's output fits in the room for a line as long as all of
   // them, its break included.

@@ -21,6 +21,8 @@ class TagLookup {
   // operations instead of string comparisons.
   static constexpr std::size_t kShortName = 7;
 
+  TagLookup();
+
   void Add(std::string_view name, std::uint8_t list);
   // The lists holding `folded`, which must already be in capitals.
   std::uint8_t Find(std::string_view folded) const noexcept;
@@ -82,9 +84,6 @@ class TagLookup {
   // The pairs of first bytes a listed name may start with in a text, one
   // bit each (MayHold).
   std::uint64_t pairs_[(1u << 14) / 64];
-
- public:
-  TagLookup();
 };
 
 }  // namespace ombrix
