@@ -1,6 +1,7 @@
 #include "engine/strip_line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -167,8 +168,9 @@ std::size_t LineEnd(const char* p, std::size_t i, std::size_t len) noexcept {
 
 struct LineFilter::Name {
   std::size_t end;     // where the name ends
-  // The ">" the read saw after the name, as bits from i + 1; in a line read
-  // in place, its break too when the read saw it before any ">".
+  // What the read saw that may end the tag, as bits from i + 1: each ">"
+  // and, in a line read in place, each break. The first is the end of the
+  // tag or of its part in the line.
   std::uint32_t gts;
   std::size_t unseen;  // where the read stopped looking: no other ">" stands before
   std::uint8_t lists;  // the lists holding the name
@@ -182,24 +184,27 @@ struct LineFilter::Name {
 // byte-by-byte read. A line read in place ends at its CR or LF, where a
 // padded one has a space.
 template <bool kPrepares, bool kInPlace>
-[[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i) {
+[[gnu::always_inline]] inline LineFilter::Name LineFilter::ReadName(const char* p, std::size_t i,
+                                                                      std::uint8_t pair) {
   const char* q = p + i + 1;
   const ByteBlock block(q);
-  ByteMask stop = block.Eq(' ') | block.Eq('>');
-  std::uint32_t gts = block.Eq('>').Bits();
-  if constexpr (kInPlace) {
-    const ByteMask breaks = block.Eq('\n') | block.Eq('\r');
-    stop = stop | breaks;
-    // A ">" past the line's end, the first break, is the next line's; the
-    // break itself, seen first, ends the tag's part in the line.
-    const std::uint32_t lineEnd = breaks.Bits(), first = lineEnd & (0u - lineEnd);
-    gts = (gts & (first - 1)) | first;
-  }
+  ByteMask ends = block.Eq('>');
+  // A ">" past the line's end is the next line's: the break, seen first,
+  // ends the tag's part in the line.
+  if constexpr (kInPlace) ends = ends | block.Eq('\n') | block.Eq('\r');
+  const ByteMask stop = ends | block.Eq(' ');
+  const std::uint32_t gts = ends.Bits();
   ByteMask special = stop | block.Eq('/') | block.Eq(';');
   if constexpr (kPrepares) special = special | block.Eq('-');
-  const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(q[0] == '/');
+  const std::size_t slash = q[0] == '/';
+  const std::uint32_t first = special.Bits() & ~static_cast<std::uint32_t>(slash);
   const std::size_t end = static_cast<std::size_t>(std::countr_zero(first | (1u << ByteBlock::kSize)));
   if (end <= kShortName && ((stop.Bits() >> end) & 1)) {
+    // The pair knows the name's slot unless any name may start with it.
+    if (pair != TagLookup::kAnyName) [[likely]] {
+      return {i + 1 + end, gts, i + 1 + ByteBlock::kSize, names_.FindInPair(pair, LoadBytes(q + slash), end - slash),
+              true};
+    }
     const std::uint64_t key = (LoadBytes(q) & ((1ull << (8 * end)) - 1)) | (std::uint64_t{end} << 56);
     return {i + 1 + end, gts, i + 1 + ByteBlock::kSize, names_.FindShort(key), true};
   }
@@ -322,11 +327,13 @@ template <typename Out>
                                                                ScanState& s, Out& out) {
   // Most tags are in no list, which their first two bytes tell; a comment's
   // "!-" always takes a look.
-  if (!names_.MayHold(p + i + 1)) {
+  const std::uint8_t pair = names_.Pair(p + i + 1);
+  if (pair == TagLookup::kNone) {
     out.Put('<');
     return i + 1;
   }
-  if (OpensComment(p + i)) {
+  // "<!-" is such a pair: only behind one may a comment start.
+  if (pair == TagLookup::kAnyName && OpensComment(p + i)) {
     if (removeComments_) {
       s.inComment = true;
       if constexpr (Out::kLines) return PastCommentInLines<Out::kPrepares>(p, i + 1, len, s);
@@ -339,7 +346,7 @@ template <typename Out>
     out.Put('<');
     return i + 1;
   }
-  const Name name = ReadName<Out::kPrepares, Out::kReadsInPlace>(p, i);
+  const Name name = ReadName<Out::kPrepares, Out::kReadsInPlace>(p, i, pair);
   if (!name.lists) {
     out.Put('<');
     return i + 1;
@@ -584,15 +591,27 @@ template <typename Out>
 [[gnu::always_inline]] inline std::size_t LineFilter::StartLine(const char* p, std::size_t i, std::size_t len,
                                                                 Out& out) {
   ScanState& s = state;
-  if (s.skippingTag || s.emptyingTag) return ContinueTagInLines(p, i, len, s, out);
-  if (s.inComment) return PastCommentInLines<Out::kPrepares>(p, i, len, s);
+  // Most lines start with nothing open: one test for the three.
+  if (s.skippingTag | s.emptyingTag | s.inComment) [[unlikely]] {
+    if (s.skippingTag || s.emptyingTag) return ContinueTagInLines(p, i, len, s, out);
+    return PastCommentInLines<Out::kPrepares>(p, i, len, s);
+  }
   // Indentation, the commonest run of spaces, shrinks without a search.
   if (p[i] == ' ' && p[i + 1] == ' ') return TextStop(p, i, len, out);
   return i;
 }
 
+namespace {
+// The bytes ScanLines takes itself rather than copying them as text.
+constexpr auto kLinesStop = [] {
+  std::array<bool, 256> stop{};
+  for (const char c : {'<', '>', ' ', '\r', '\n'}) stop[static_cast<unsigned char>(c)] = true;
+  return stop;
+}();
+}  // namespace
+
 template <typename Out>
-std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std::size_t handOutAt) {
+std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, const char* handOut) {
   ScanState& s = state;  // the flags change seldom and are read only here
   std::size_t i = StartLine(p, 0, len, out);
   // The stops of the text are classified once for all its lines: a line's
@@ -602,7 +621,7 @@ std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std:
     // As in Scan; and a line's break, where a tag often ends, is a stop
     // that needs no copy in front of it.
     char c = p[i];
-    if (c != '<' && c != '>' && c != ' ' && c != '\r' && c != '\n') {
+    if (!kLinesStop[static_cast<unsigned char>(c)]) {
       i = CopyText(p, i, len, out, stops, names_);
       if (i == len) break;
       c = p[i];
@@ -612,10 +631,12 @@ std::size_t LineFilter::ScanLines(const char* p, std::size_t len, Out& out, std:
     } else if (c == '\r' || c == '\n') {
       // A line ends: its output line too, unless an emptied tag goes on.
       ++lines_;
-      i += 1 + (c == '\r' && i + 1 < len && p[i + 1] == '\n');
+      ++i;
+      if (c == '\r') [[unlikely]]
+        i += i < len && p[i] == '\n';
       if (!s.emptyingTag) {
         out.EndLine();
-        if (static_cast<std::size_t>(out.w - out.start) >= handOutAt) break;
+        if (out.w >= handOut) break;
       }
       out.nbspFrom = out.w;  // an "&nbsp;" never spans two lines
       if (i < len) i = StartLine(p, i, len, out);
@@ -635,7 +656,10 @@ std::size_t LineFilter::StripLines(std::string_view lines, bool removeNbsp, Pend
   char* const end = start + pending.View().size();
   LinesWriter out{{end, start, end, removeNbsp}, start + lineStart, lineBreak[0],
                   lineBreak.size() > 1 ? lineBreak[1] : '\n', lineBreak.size()};
-  const std::size_t taken = ScanLines(lines.data(), len, out, handOutAt);
+  // The output never reaches past the room, so a hand-out point beyond it
+  // is never met.
+  const std::size_t room = static_cast<std::size_t>(end - start) + Room(len) + 2;
+  const std::size_t taken = ScanLines(lines.data(), len, out, start + std::min(handOutAt, room));
   pending.SetSize(static_cast<std::size_t>(out.w - start));
   lineStart = static_cast<std::size_t>(out.lineStart - start);
   return taken;

@@ -107,9 +107,9 @@ class LineFilter {
   void Scan(const char* p, std::size_t len, Out& out);
   // Scan over the whole lines in [p, p + len), the last ending in its
   // break; ends each output line (LinesWriter) and stops after the line
-  // that brings the output to `handOutAt` bytes. Returns where it stopped.
+  // that brings the output to `handOut`. Returns where it stopped.
   template <typename Out>
-  std::size_t ScanLines(const char* p, std::size_t len, Out& out, std::size_t handOutAt);
+  std::size_t ScanLines(const char* p, std::size_t len, Out& out, const char* handOut);
   // Where the scan of a line of many starts: past the tag or comment the
   // line before left open, or past its indentation.
   template <typename Out>
@@ -117,7 +117,7 @@ class LineFilter {
   template <typename Out>
   std::size_t TagStart(const char* p, std::size_t i, std::size_t len, ScanState& s, Out& out);
   template <bool kPrepares, bool kInPlace>
-  Name ReadName(const char* p, std::size_t i);
+  Name ReadName(const char* p, std::size_t i, std::uint8_t pair);
   template <bool kPrepares, bool kInPlace>
   Name ReadLongName(const char* p, std::size_t i);
   std::uint8_t FindLongName(const char* from, const char* to);

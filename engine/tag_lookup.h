@@ -20,6 +20,13 @@ class TagLookup {
   // number: most tag names fit, and a lookup is then a few integer
   // operations instead of string comparisons.
   static constexpr std::size_t kShortName = 7;
+  // What a tag's first two bytes tell (Pair): kNone, it is surely in no
+  // list; kAnyName, it may be in one, which only FindShort or Find tells;
+  // any other, the names it may be are the short ones of that pair
+  // (FindInPair).
+  static constexpr std::uint8_t kNone = 0, kAnyName = 255;
+  // The most names a pair keeps for FindInPair to go through.
+  static constexpr std::size_t kPairNames = 8;
 
   TagLookup();
 
@@ -38,15 +45,30 @@ class TagLookup {
     }
   }
   std::size_t Longest() const noexcept { return longest_; }
-  // Whether a tag whose name starts at q may be in a list, from its first
-  // two bytes as the text has them, those after the "/" of an end tag;
-  // false means surely in none. Most tags of a page are in no list, and
-  // this answers for them in a few instructions, before the name's end is
-  // known. Reads up to q[2].
-  bool MayHold(const char* q) const noexcept {
-    const char* name = q + (q[0] == '/');
-    const std::uint32_t k = PairIndex(name[0], name[1]);
-    return (pairs_[k >> 6] >> (k & 63)) & 1;
+  // What the first two bytes of a tag whose name starts at q tell, those
+  // after the "/" of an end tag, as the text has them. Most tags of a page
+  // are in no list, and this answers for them with two loads, before the
+  // name's end is known. Reads up to q[2].
+  std::uint8_t Pair(const char* q) const noexcept {
+    // Both pairs are loaded at once, so the answer does not wait on the
+    // slash's test before the loads.
+    const std::uint32_t first = RawPair(q), second = RawPair(q + 1);
+    return byPair_[(first & 0xffu) == '/' ? second : first];
+  }
+  // Whether a tag whose name starts at q may be in a list: false means
+  // surely in none.
+  bool MayHold(const char* q) const noexcept { return Pair(q) != kNone; }
+  // The lists of a short name of n bytes, its bytes as they stand in the
+  // text in `text` (byte k in bits 8k, any bytes after it), without a "/"
+  // in front, among the names of a pair that is neither kNone nor
+  // kAnyName. Its slot is known from the pair, so the lookup hashes nothing.
+  std::uint8_t FindInPair(std::uint8_t pair, std::uint64_t text, std::size_t n) const noexcept {
+    for (;;) {
+      const PairName& name = byPairNames_[pair];
+      if (((text ^ name.key) & name.mask) == 0 && n == name.length) return name.lists;
+      pair = name.next;
+      if (pair == kNone) return 0;
+    }
   }
 
  private:
@@ -57,6 +79,14 @@ class TagLookup {
     std::uint64_t letters = 0;  // the case bit of each of its letters, where a key may differ
     std::uint8_t lists = 0;
   };
+  // A short name among those of its pair.
+  struct PairName {
+    std::uint64_t key;   // the name in capitals, byte k in bits 8k
+    std::uint64_t mask;  // the bits of its bytes where a spelling must agree: all but the case bits of letters
+    std::uint8_t lists;
+    std::uint8_t length;
+    std::uint8_t next;  // the next name of the pair, or kNone
+  };
   // The case bit set in every byte of the name makes the slot the same for
   // all its spellings.
   static std::size_t SlotOf(std::uint64_t key, std::size_t mask) noexcept {
@@ -64,26 +94,26 @@ class TagLookup {
   }
   void Grow();
   void AddShort(std::string_view folded, std::uint8_t list);
-  // Two bytes in either case, folded to 14 bits: the case bit set, the
-  // eighth bit dropped.
-  static std::uint32_t PairIndex(char a, char b) noexcept {
-    const auto fold = [](char c) { return (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) | 0x20u) & 0x7fu; };
-    return fold(a) << 7 | fold(b);
+  // Two bytes as the text has them, the first in the low byte: each
+  // spelling of a pair has its own entry, so a lookup folds nothing.
+  static std::uint32_t RawPair(const char* q) noexcept {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(q[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(q[1])) << 8;
   }
-  void AddPair(char a, char b) noexcept {
-    const std::uint32_t k = PairIndex(a, b);
-    pairs_[k >> 6] |= std::uint64_t{1} << (k & 63);
-  }
-  void AddPairs(std::string_view folded);
+  void MarkPair(char a, char b) noexcept;
+  void AddToPair(char a, char b, std::string_view folded, std::uint8_t list);
+  void AddPairs(std::string_view folded, std::uint8_t list);
 
   // Short names, the empty one included, in an open-addressing table.
   std::vector<Slot> slots_ = std::vector<Slot>(16);
   std::size_t mask_ = 15, used_ = 0;
   std::vector<std::pair<std::string, std::uint8_t>> long_;  // sorted by name
   std::size_t longest_ = 0;
-  // The pairs of first bytes a listed name may start with in a text, one
-  // bit each (MayHold).
-  std::uint64_t pairs_[(1u << 14) / 64];
+  // Each pair of bytes a tag's name may start with in a text (RawPair):
+  // what it tells (Pair).
+  std::vector<std::uint8_t> byPair_ = std::vector<std::uint8_t>(1u << 16);
+  // The short names of the pairs, by entry; entry 0 is kNone.
+  std::vector<PairName> byPairNames_ = std::vector<PairName>(1);
 };
 
 }  // namespace ombrix

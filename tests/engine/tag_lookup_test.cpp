@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ombrix {
 namespace {
@@ -79,6 +80,50 @@ TEST(TagLookup, MayHoldAnyTagWhoseNameIsListed) {
   // The empty name has no first byte: any tag may hold it.
   names.Add("", R);
   for (const char* text : {"a>", "br", "> "}) EXPECT_TRUE(names.MayHold(text)) << text;
+}
+
+// The lookup the scan makes for a tag whose name (an end tag's "/" in
+// front included) stands in the text as written: by the names of its first
+// two bytes, or in full when those may start any name.
+std::uint8_t LookUpAsTheScan(const TagLookup& names, std::string_view name) {
+  std::string text(name);
+  text.append(8, '>');  // what ends the name, and the bytes the scan reads past it
+  const std::uint8_t pair = names.Pair(text.data());
+  if (pair == TagLookup::kNone) return 0;
+  if (pair == TagLookup::kAnyName) return names.FindShort(Packed(name));
+  const std::size_t slash = name[0] == '/';
+  std::uint64_t bytes = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    bytes |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[slash + k])) << (8 * k);
+  return names.FindInPair(pair, bytes, name.size() - slash);
+}
+
+// The names a tag's first two bytes lead to answer as the full lookup
+// does: in either case, for end tags, for one-byte names, for names that
+// share their first bytes (more than a pair keeps, too), for 8-bit bytes,
+// and once the entries run out.
+TEST(TagLookup, LookupByThePairAgreesWithTheFullOne) {
+  TagLookup names;
+  for (const char* name : {"font", "td", "tr", "table", "p", "b", "bo", "body", "A@[", "\xe9t\xe9", "center"})
+    names.Add(name, R);
+  for (const char* name : {"td", "P", "tt", "th", "thead"}) names.Add(name, E);
+  for (int k = 0; k < 12; ++k) names.Add(Numbered("nn", k), k % 2 ? R : E);   // more than a pair keeps
+  for (char c = 'a'; c <= 'z'; ++c)                                            // more than the entries
+    for (int k = 0; k < 10; ++k) names.Add(std::string{c} + std::to_string(k) + "x", E);
+  names.Add("longername", R);
+
+  std::vector<std::string> texts;
+  for (const char* name : {"FONT", "FoNt", "font", "fon", "fonts", "TD", "tD", "Tr", "TABLE", "tabl", "P", "p",
+                           "pp", "B", "b", "BO", "bod", "Body", "A@[", "a@[", "A`[", "\xe9T\xe9", "\xc9t\xe9",
+                           "\xe9t", "CENTER", "center", "TT", "TH", "tHeAd", "theads", "nn0", "NN11", "nn12", "nn",
+                           "a0x", "Z9X", "z9", "q5x", "lo", "LONGERN", "i", "br", "h1"}) {
+    texts.emplace_back(name);
+    if (std::string(name).size() < TagLookup::kShortName) texts.push_back(std::string("/") + name);
+  }
+  for (const auto& text : texts) EXPECT_EQ(LookUpAsTheScan(names, text), names.FindShort(Packed(text))) << text;
+  EXPECT_EQ(LookUpAsTheScan(names, "/Td"), R | E);
+  EXPECT_EQ(LookUpAsTheScan(names, "nN7"), R);
+  EXPECT_EQ(LookUpAsTheScan(names, "m4X"), E);
 }
 
 }  // namespace
