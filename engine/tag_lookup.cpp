@@ -56,11 +56,14 @@ std::array<unsigned, 4> Spellings(char c) noexcept {
 }
 }  // namespace
 
-// Pairs any name may start with: only a full lookup answers for them.
-void TagLookup::MarkPair(char a, char b) noexcept {
+// What every spelling of a pair (in capitals) tells.
+void TagLookup::SetPair(char a, char b, std::uint8_t what) noexcept {
   for (const unsigned x : Spellings(a))
-    for (const unsigned y : Spellings(b)) byPair_[x | y << 8] = kAnyName;
+    for (const unsigned y : Spellings(b)) byPair_[x | y << 8] = what;
 }
+
+// Pairs any name may start with: only a full lookup answers for them.
+void TagLookup::MarkPair(char a, char b) noexcept { SetPair(a, b, kAnyName); }
 
 // Adds a short name (in capitals, without slashes) to the names of a pair
 // it starts with in a text. A pair of many names, or names beyond what an
@@ -81,8 +84,7 @@ void TagLookup::AddToPair(char a, char b, std::string_view folded, std::uint8_t 
   const auto entry = static_cast<std::uint8_t>(byPairNames_.size());
   const std::uint64_t bytes = (std::uint64_t{1} << (8 * folded.size())) - 1;
   byPairNames_.push_back({key, bytes & ~LetterBits(folded), list, static_cast<std::uint8_t>(folded.size()), head});
-  for (const unsigned x : Spellings(a))
-    for (const unsigned y : Spellings(b)) byPair_[x | y << 8] = entry;
+  SetPair(a, b, entry);
 }
 
 TagLookup::TagLookup() {

@@ -100,6 +100,7 @@ class TagLookup {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(q[0])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(q[1])) << 8;
   }
+  void SetPair(char a, char b, std::uint8_t what) noexcept;
   void MarkPair(char a, char b) noexcept;
   void AddToPair(char a, char b, std::string_view folded, std::uint8_t list);
   void AddPairs(std::string_view folded, std::uint8_t list);
