@@ -300,7 +300,7 @@ TEST_F(HostileOperands, EachIsConvertedWholeOrRefusedWithoutLosingText) {
        {longName},
        0,
        "",
-       [&] { ExpectConverted(longName, std::string(245, 'l') + ".~tml"); }},
+       [&] { ExpectConverted(longName, std::string(245, 'l').append(".~tml")); }},
       {"a name starting with -",
        [&] { return Page("-dash.html"), true; },
        {"-dash.html"},

@@ -267,7 +267,10 @@ TEST(HarvestPass, AReadMayEndAtAnyByte) {
 // what a name needs.
 TEST(HarvestPass, ATagOverManyLongLinesIsNamedOnceAndCounted) {
   std::string text = "<p class=x\n";
-  for (int k = 0; k < 3000; ++k) text += std::string(200, 'a' + k % 3) + " v='1 2'\n";
+  for (int k = 0; k < 3000; ++k) {
+    text.append(200, static_cast<char>('a' + k % 3));
+    text += " v='1 2'\n";
+  }
   text += ">text</p><P>";
   const test::PlainHarvestScan plain = PlainOver(text);
   const Streamed got = HarvestInReads(text, {});
