@@ -85,34 +85,12 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) noexcept {
 // finishing byte by byte, which matters for short lines.
 constexpr std::size_t kScanSlack = 16;
 
-// The first byte in [p, end) equal to a; end when there is none.
-inline const char* FindBytePadded(const char* p, const char* end, char a) noexcept {
-  for (; p < end; p += ByteBlock::kSize) {
-    if (const std::uint32_t bits = ByteBlock(p).Eq(a).Bits()) {
-      const char* q = p + std::countr_zero(bits);
-      return q < end ? q : end;
-    }
-  }
-  return end;
-}
-
-// The first byte in [p, end) equal to a or b; end when there is none.
-inline const char* FindEitherPadded(const char* p, const char* end, char a, char b) noexcept {
+// The first byte in [p, end) equal to any of `cs`; end when there is none.
+template <typename... C>
+inline const char* FindAnyPadded(const char* p, const char* end, C... cs) noexcept {
   for (; p < end; p += ByteBlock::kSize) {
     const ByteBlock block(p);
-    if (const std::uint32_t bits = (block.Eq(a) | block.Eq(b)).Bits()) {
-      const char* q = p + std::countr_zero(bits);
-      return q < end ? q : end;
-    }
-  }
-  return end;
-}
-
-// The first byte in [p, end) equal to a, b or c; end when there is none.
-inline const char* FindAnyPadded(const char* p, const char* end, char a, char b, char c) noexcept {
-  for (; p < end; p += ByteBlock::kSize) {
-    const ByteBlock block(p);
-    if (const std::uint32_t bits = (block.Eq(a) | block.Eq(b) | block.Eq(c)).Bits()) {
+    if (const std::uint32_t bits = (block.Eq(cs) | ...).Bits()) {
       const char* q = p + std::countr_zero(bits);
       return q < end ? q : end;
     }

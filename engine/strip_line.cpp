@@ -162,7 +162,7 @@ struct LinesWriter : PassWriter<true, true> {
 // The end of the line that holds i: its CR or LF. A scan over many lines
 // always finds one, as the last line ends in its break.
 std::size_t LineEnd(const char* p, std::size_t i, std::size_t len) noexcept {
-  return static_cast<std::size_t>(FindEitherPadded(p + i, p + len, '\r', '\n') - p);
+  return static_cast<std::size_t>(FindAnyPadded(p + i, p + len, '\r', '\n') - p);
 }
 }  // namespace
 
@@ -250,7 +250,7 @@ std::uint8_t LineFilter::FindLongName(const char* from, const char* to) {
 // len when the line holds none.
 std::size_t LineFilter::TagEnd(const char* p, std::size_t i, std::size_t len, const Name& name) {
   if (const std::uint32_t gts = name.gts) return i + 1 + static_cast<std::size_t>(std::countr_zero(gts));
-  return name.unseen < len ? static_cast<std::size_t>(FindBytePadded(p + name.unseen, p + len, '>') - p) : len;
+  return name.unseen < len ? static_cast<std::size_t>(FindAnyPadded(p + name.unseen, p + len, '>') - p) : len;
 }
 
 namespace {
@@ -286,7 +286,7 @@ template <typename Out>
 // A piece of a line (`goesOn`) goes on with the next piece as if uncut.
 template <typename Out>
 std::size_t ContinueTag(const char* p, std::size_t len, bool goesOn, ScanState& s, Out& out) {
-  const std::size_t gt = static_cast<std::size_t>(FindBytePadded(p, p + len, '>') - p);
+  const std::size_t gt = static_cast<std::size_t>(FindAnyPadded(p, p + len, '>') - p);
   if (gt == len) {
     if (!goesOn) out.Put(' ');  // the padding space an open tag stops at
     return len + 1;
